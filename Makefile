@@ -1,0 +1,44 @@
+# Top-level build. Each part keeps its own rules in a fragment beside its sources
+# (sim/sim.mk, web/web.mk, host/host.mk, e2e/e2e.mk); this file only ties them together.
+# Fragments add their suites to TEST_SUITES and their benchmarks to BENCH_SUITES.
+SHELL := /bin/bash
+.SHELLFLAGS := -eo pipefail -c
+BUILD := build
+JOBS ?= $(shell nproc)
+export NODE_PATH := /usr/share/nodejs
+
+TEST_SUITES :=
+BENCH_SUITES :=
+
+.PHONY: all setup web test test-suites bench bench-suites run serve clean
+all: web
+
+include sim/sim.mk
+include web/web.mk
+include host/host.mk
+include e2e/e2e.mk
+
+# Packages may be missing on a fresh machine, and fragments query pkg-config when
+# they are read, so the public targets set up first and then build in a new make.
+setup:
+	tools/setup.sh
+
+test:
+	tools/setup.sh
+	$(MAKE) --no-print-directory test-suites
+
+test-suites: $(TEST_SUITES)
+
+bench:
+	tools/setup.sh
+	$(MAKE) --no-print-directory bench-suites
+
+bench-suites: $(BENCH_SUITES)
+
+serve:
+	tools/setup.sh
+	$(MAKE) --no-print-directory web
+	node tools/serve.mjs $(BUILD)/web
+
+clean:
+	rm -rf $(BUILD)

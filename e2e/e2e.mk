@@ -1,0 +1,8 @@
+# End-to-end tests in headless Chromium against build/web (see e2e/lib/browser.js).
+E2E_JOBS ?= 4
+
+.PHONY: test-e2e
+test-e2e: web
+	@if compgen -G 'e2e/*.test.js' >/dev/null; then \
+	  node --test --test-concurrency=$(E2E_JOBS) e2e/*.test.js; fi
+TEST_SUITES += test-e2e

@@ -1,0 +1,16 @@
+# The page folder build/web: the page files as they stand in web/ (its tests stay
+# behind), with the simulation module added by sim/sim.mk.
+WEB_OUT := $(BUILD)/web
+WEB_SOURCES := $(shell find web -type f ! -path 'web/test/*' ! -name '*.mk' 2>/dev/null)
+WEB_COPIES := $(patsubst web/%,$(WEB_OUT)/%,$(WEB_SOURCES))
+
+web: $(WEB_COPIES) $(SIM_WEB_FILES)
+
+$(WEB_OUT)/%: web/%
+	@mkdir -p $(dir $@)
+	cp $< $@
+
+.PHONY: test-web
+test-web:
+	@if compgen -G 'web/test/*.test.js' >/dev/null; then node --test web/test/; fi
+TEST_SUITES += test-web
