@@ -1,0 +1,1 @@
+# WebAssembly build of the simulation module (simcore.js + simcore_bg.wasm).
