@@ -1,0 +1,212 @@
+#pragma once
+// A small entity-component-system: a sparse set per component type, resources
+// with change ticks, and systems as free functions. Nothing here knows about the
+// page or the GPU, so scene rules run under native tests.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using Entity = std::uint32_t;
+inline constexpr Entity kNoEntity = 0xffffffffu;
+
+namespace ecs_detail {
+
+struct PoolBase {
+  virtual ~PoolBase() = default;
+  virtual void remove(Entity e) = 0;
+  virtual bool contains(Entity e) const = 0;
+  virtual std::size_t size() const = 0;
+  virtual const std::vector<Entity>& entities() const = 0;
+};
+
+// Dense storage with a sparse index: iteration walks packed arrays.
+template <class T>
+struct Pool final : PoolBase {
+  std::vector<std::uint32_t> sparse;  // entity -> dense index + 1 (0 = absent)
+  std::vector<Entity> dense;
+  std::vector<T> items;
+
+  T* find(Entity e) {
+    if (e >= sparse.size() || sparse[e] == 0) return nullptr;
+    return &items[sparse[e] - 1];
+  }
+  T& put(Entity e, T value) {
+    if (T* existing = find(e)) return *existing = std::move(value);
+    if (e >= sparse.size()) sparse.resize(e + 1, 0);
+    dense.push_back(e);
+    items.push_back(std::move(value));
+    sparse[e] = static_cast<std::uint32_t>(dense.size());
+    return items.back();
+  }
+  void remove(Entity e) override {
+    if (!contains(e)) return;
+    std::uint32_t slot = sparse[e] - 1;
+    std::uint32_t last = static_cast<std::uint32_t>(dense.size() - 1);
+    if (slot != last) {
+      dense[slot] = dense[last];
+      items[slot] = std::move(items[last]);
+      sparse[dense[slot]] = slot + 1;
+    }
+    dense.pop_back();
+    items.pop_back();
+    sparse[e] = 0;
+  }
+  bool contains(Entity e) const override { return e < sparse.size() && sparse[e] != 0; }
+  std::size_t size() const override { return dense.size(); }
+  const std::vector<Entity>& entities() const override { return dense; }
+};
+
+struct ResourceBase {
+  virtual ~ResourceBase() = default;
+  std::uint64_t changed_tick = 0;
+};
+template <class T>
+struct Resource final : ResourceBase {
+  explicit Resource(T v) : value(std::move(v)) {}
+  T value;
+};
+
+}  // namespace ecs_detail
+
+class World {
+ public:
+  Entity spawn() { return next_entity_++; }
+
+  void despawn(Entity e) {
+    for (auto& [type, pool] : pools_) pool->remove(e);
+  }
+
+  template <class T>
+  T& add(Entity e, T value = T{}) {
+    return pool<T>().put(e, std::move(value));
+  }
+  template <class T>
+  void remove(Entity e) {
+    pool<T>().remove(e);
+  }
+  template <class T>
+  T* get(Entity e) {
+    return pool<T>().find(e);
+  }
+  template <class T>
+  bool has(Entity e) {
+    return pool<T>().contains(e);
+  }
+
+  // Calls f(entity, A&, B&, ...) for every entity holding all listed components.
+  // Iterates the smallest pool; adding or removing these components inside f is
+  // not allowed.
+  template <class First, class... Rest, class F>
+  void each(F&& f) {
+    ecs_detail::PoolBase* pools[] = {&pool<First>(), &pool<Rest>()...};
+    ecs_detail::PoolBase* smallest = pools[0];
+    for (auto* p : pools)
+      if (p->size() < smallest->size()) smallest = p;
+    const std::vector<Entity> snapshot = smallest->entities();
+    for (Entity e : snapshot) {
+      First* a = pool<First>().find(e);
+      if (!a) continue;
+      if constexpr (sizeof...(Rest) == 0) {
+        f(e, *a);
+      } else {
+        if (!(pool<Rest>().contains(e) && ...)) continue;
+        f(e, *a, *pool<Rest>().find(e)...);
+      }
+    }
+  }
+
+  // The first entity holding T, or kNoEntity; for singletons such as the camera.
+  template <class T>
+  Entity first() {
+    auto& p = pool<T>();
+    return p.dense.empty() ? kNoEntity : p.dense.front();
+  }
+
+  template <class T>
+  void insert_resource(T value) {
+    auto r = std::make_unique<ecs_detail::Resource<T>>(std::move(value));
+    r->changed_tick = ++tick_;
+    resources_[typeid(T)] = std::move(r);
+  }
+  template <class T>
+  bool has_resource() const {
+    return resources_.count(typeid(T)) != 0;
+  }
+  // Read access; does not count as a change.
+  template <class T>
+  const T& res() const {
+    return resource<T>().value;
+  }
+  // Write access; marks the resource changed at the current tick.
+  template <class T>
+  T& res_mut() {
+    auto& r = resource<T>();
+    r.changed_tick = tick_;
+    return r.value;
+  }
+  // Write access that leaves the change tick alone, for owners that track their
+  // own bookkeeping (e.g. a timer inside a resource others watch for changes).
+  template <class T>
+  T& res_quiet() {
+    return resource<T>().value;
+  }
+  template <class T>
+  void mark_changed() {
+    resource<T>().changed_tick = tick_;
+  }
+  template <class T>
+  bool changed_since(std::uint64_t tick) const {
+    return resource<T>().changed_tick > tick;
+  }
+
+  std::uint64_t tick() const { return tick_; }
+  std::uint64_t advance_tick() { return ++tick_; }
+
+ private:
+  template <class T>
+  ecs_detail::Pool<T>& pool() {
+    auto& slot = pools_[typeid(T)];
+    if (!slot) slot = std::make_unique<ecs_detail::Pool<T>>();
+    return static_cast<ecs_detail::Pool<T>&>(*slot);
+  }
+  template <class T>
+  ecs_detail::Resource<T>& resource() const {
+    return static_cast<ecs_detail::Resource<T>&>(*resources_.at(typeid(T)));
+  }
+
+  Entity next_entity_ = 0;
+  std::uint64_t tick_ = 0;
+  std::unordered_map<std::type_index, std::unique_ptr<ecs_detail::PoolBase>> pools_;
+  std::unordered_map<std::type_index, std::unique_ptr<ecs_detail::ResourceBase>> resources_;
+};
+
+// What a system sees besides the world: when it last ran, so it can ask whether a
+// resource was written since, and whether this is its first run.
+struct SystemRun {
+  std::uint64_t last_run = 0;
+  bool first = true;
+};
+
+using SystemFn = std::function<void(World&, const SystemRun&)>;
+
+// An ordered list of systems; each keeps its own last-run tick.
+class Schedule {
+ public:
+  void add(SystemFn fn) { systems_.push_back({std::move(fn), {}}); }
+  void run(World& world) {
+    for (auto& [fn, run] : systems_) {
+      std::uint64_t started = world.advance_tick();
+      fn(world, run);
+      run.last_run = started;
+      run.first = false;
+    }
+  }
+  bool empty() const { return systems_.empty(); }
+
+ private:
+  std::vector<std::pair<SystemFn, SystemRun>> systems_;
+};
