@@ -12,6 +12,9 @@ while read -r pkg; do
   fi
 done < tools/deb-packages.txt
 
+# npm ships inside some nodejs builds; Debian's own npm package would conflict there.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
