@@ -1,0 +1,22 @@
+// The one JSON reading rule of the host (records, listing, remote settings) and its
+// compact writer.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::json;  // std::map objects: written back with keys in byte order
+
+// Deepest nesting of arrays and objects that still reads.
+constexpr int kMaxJsonDepth = 127;
+
+// One complete JSON value, white space around it allowed; nothing on a syntax error,
+// trailing text, a byte-order mark, or nesting deeper than kMaxJsonDepth.
+std::optional<Json> parse_json(std::string_view text);
+
+// Compact text, no white space outside strings, no final line break.
+std::string compact_json(const Json& value);
+
+bool is_utf8(std::string_view text);

@@ -1,0 +1,40 @@
+// The few operating-system services the record store and the settings cache need.
+// The store is written against this interface so tests can run it in a scratch
+// folder and make single operations fail.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+
+struct DirEntry {
+  enum class Kind { file, folder, link, other };
+  std::string name;
+  Kind kind = Kind::other;
+  std::uint64_t size = 0;
+  std::int64_t mtime_ns = 0;  // last write, nanoseconds since 1970
+};
+
+class Os {
+ public:
+  virtual ~Os() = default;
+  virtual std::optional<std::string> env(const char* name) const;
+  virtual Result<std::string> read_file(const std::string& path) const;
+  // Creates or truncates; with `durable` the bytes reach the disk before it returns.
+  virtual Status write_file(const std::string& path, std::string_view bytes, bool durable);
+  virtual Status create_folders(const std::string& path);
+  // Replaces `to` in one step, so a reader sees the old file or the new one, never a mix.
+  virtual Status rename_replace(const std::string& from, const std::string& to);
+  // Entries as the system returns them; false when the folder cannot be opened.
+  // A read error part-way keeps what was listed before it.
+  virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const;
+  virtual bool folder_exists(const std::string& path) const;
+  // Starts the desktop's file manager on `path` without waiting for it.
+  virtual Status open_folder(const std::string& path);
+};
+
+// The system's message for an error number, in the form "message (os error N)".
+std::string os_error_text(int code);

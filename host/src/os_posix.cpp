@@ -1,0 +1,158 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "os.h"
+
+extern char** environ;
+
+std::string os_error_text(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
+
+namespace {
+
+Status last_error() { return Status{os_error_text(errno)}; }
+
+std::string parent_of(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the new name lives in the folder's own data, which must reach the
+// disk too or a crash can bring back the old name.
+void sync_folder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> Os::env(const char* name) const {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+Result<std::string> Os::read_file(const std::string& path) const {
+  // Non-blocking so a named pipe given a record's name cannot stall the window.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Result<std::string>::fail(os_error_text(errno));
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return Result<std::string>::fail(os_error_text(code));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Result<std::string>::ok(std::move(text));
+}
+
+Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return last_error();
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Status failed = last_error();
+      ::close(fd);
+      return failed;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (durable && ::fsync(fd) != 0) {
+    Status failed = last_error();
+    ::close(fd);
+    return failed;
+  }
+  if (::close(fd) != 0) return last_error();
+  return Status::done();
+}
+
+Status Os::create_folders(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Status::done();
+    return Status{os_error_text(EEXIST)};
+  }
+  std::string parent = parent_of(path);
+  if (parent != path) {
+    Status up = create_folders(parent);
+    if (!up.ok()) return up;
+  }
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return last_error();
+  return Status::done();
+}
+
+Status Os::rename_replace(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+  sync_folder(parent_of(to));
+  return Status::done();
+}
+
+bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  int dfd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    struct dirent* ent = ::readdir(dir);
+    if (!ent) break;
+    if (std::strcmp(ent->d_name, ".") == 0 || std::strcmp(ent->d_name, "..") == 0) continue;
+    // lstat-style look-up: the entry itself, never what a link points to.
+    struct stat st;
+    if (::fstatat(dfd, ent->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    DirEntry e;
+    e.name = ent->d_name;
+    if (S_ISLNK(st.st_mode)) e.kind = DirEntry::Kind::link;
+    else if (S_ISDIR(st.st_mode)) e.kind = DirEntry::Kind::folder;
+    else if (S_ISREG(st.st_mode)) e.kind = DirEntry::Kind::file;
+    e.size = static_cast<std::uint64_t>(st.st_size);
+    e.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool Os::folder_exists(const std::string& path) const {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Status Os::open_folder(const std::string& path) {
+  pid_t pid = 0;
+  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+  int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) return Status{os_error_text(rc)};
+  // Not waited for, but reaped when it ends so no zombie process stays behind.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return Status::done();
+}

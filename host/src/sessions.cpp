@@ -1,0 +1,130 @@
+#include "sessions.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app_config.h"
+#include "record_names.h"
+#include "user_folders.h"
+
+namespace {
+
+constexpr char kSchemaPrefix[] = "harben.sim.session/";
+constexpr int kDeepestListedLevel = 2;
+
+bool has_record_schema(const Json& value) {
+  if (!value.is_object()) return false;
+  auto schema = value.find("schema");
+  if (schema == value.end() || !schema->is_string()) return false;
+  return schema->get_ref<const std::string&>().rfind(kSchemaPrefix, 0) == 0;
+}
+
+bool is_listed_name(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot != std::string::npos && dot != 0 && name.compare(dot, std::string::npos, ".json") == 0;
+}
+
+struct Candidate {
+  std::int64_t mtime_ns;
+  std::string name;
+};
+
+// Depth-first from the records folder, folders at most two levels down, links never
+// followed and nothing opened: only what the folder listing reports.
+std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
+  std::vector<Candidate> found;
+  std::vector<std::pair<std::string, int>> stack{{"", 0}};
+  while (!stack.empty()) {
+    auto [relative, level] = stack.back();
+    stack.pop_back();
+    std::vector<DirEntry> entries;
+    if (!os.list_folder(relative.empty() ? root : root + "/" + relative, entries)) continue;
+    for (const DirEntry& e : entries) {
+      std::string name = relative.empty() ? e.name : relative + "/" + e.name;
+      if (e.kind == DirEntry::Kind::folder) {
+        if (level < kDeepestListedLevel) stack.emplace_back(name, level + 1);
+      } else if (e.kind == DirEntry::Kind::file && e.size <= kMaxRecordBytes && is_listed_name(e.name)) {
+        found.push_back({e.mtime_ns, std::move(name)});
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+Result<std::string> sessions_dir(const Os& os) {
+  std::optional<std::string> base = documents_folder(os);
+  if (!base) base = app_config_folder(os);
+  if (!base) return Result<std::string>::fail("unknown path");
+  return Result<std::string>::ok(*base + "/HarbenSim/drone");
+}
+
+Result<std::string> session_save(Os& os, std::string_view json) {
+  using R = Result<std::string>;
+  if (json.size() > kMaxRecordBytes) return R::fail("기록이 너무 커요");
+  std::optional<Json> document = parse_json(json);
+  if (!document) return R::fail("기록을 읽지 못했어요");
+  R folder = sessions_dir(os);
+  if (!folder.ok()) return folder;
+  if (!has_record_schema(*document)) return R::fail("기록 형식이 아니에요");
+  Result<RecordPlace> place = record_place(*document);
+  if (!place.ok()) return R::fail(place.error());
+
+  std::string date_folder = folder.value() + "/" + place.value().date_folder;
+  std::string path = date_folder + "/" + place.value().file_name;
+  std::string temporary = path + ".tmp";
+  if (Status s = os.create_folders(date_folder); !s.ok()) return R::fail(s.error);
+  // Written and flushed beside the record, then renamed over it: a crash leaves the
+  // old record or the new one, never a torn file.
+  if (Status s = os.write_file(temporary, json, true); !s.ok()) return R::fail(s.error);
+  if (Status s = os.rename_replace(temporary, path); !s.ok()) return R::fail(s.error);
+  return R::ok(path);
+}
+
+std::optional<Json> record_summary(const Os& os, const std::string& records_folder, const std::string& name) {
+  Result<std::string> path = record_path(records_folder, name);
+  if (!path.ok()) return std::nullopt;
+  Result<std::string> text = os.read_file(path.value());
+  if (!text.ok() || !is_utf8(text.value())) return std::nullopt;
+  std::optional<Json> value = parse_json(text.value());
+  if (!value || !has_record_schema(*value)) return std::nullopt;
+  value->erase("track");
+  (*value)["file"] = name;
+  return value;
+}
+
+Result<Json> sessions_list(const Os& os) {
+  Result<std::string> folder = sessions_dir(os);
+  if (!folder.ok()) return Result<Json>::fail(folder.error());
+  std::vector<Candidate> candidates = walk_records(os, folder.value());
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.mtime_ns > b.mtime_ns; });
+  if (candidates.size() > kMaxListedRecords) candidates.resize(kMaxListedRecords);
+  Json summaries = Json::array();
+  for (const Candidate& c : candidates) {
+    if (auto summary = record_summary(os, folder.value(), c.name)) summaries.push_back(std::move(*summary));
+  }
+  return Result<Json>::ok(std::move(summaries));
+}
+
+Result<std::string> session_read(const Os& os, std::string_view name) {
+  using R = Result<std::string>;
+  R folder = sessions_dir(os);
+  if (!folder.ok()) return folder;
+  R path = record_path(folder.value(), name);
+  if (!path.ok()) return path;
+  R text = os.read_file(path.value());
+  if (!text.ok() || !is_utf8(text.value())) return R::fail("기록을 읽지 못했어요");
+  return text;
+}
+
+Result<std::string> sessions_open(Os& os) {
+  using R = Result<std::string>;
+  R folder = sessions_dir(os);
+  if (!folder.ok()) return folder;
+  if (Status s = os.create_folders(folder.value()); !s.ok()) return R::fail(s.error);
+  if (Status s = os.open_folder(folder.value()); !s.ok()) return R::fail(s.error);
+  return folder;
+}

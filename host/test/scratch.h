@@ -1,0 +1,32 @@
+// A scratch home folder and an Os whose environment, renames and folder opening
+// the test controls.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "os.h"
+
+class ScratchOs : public Os {
+ public:
+  ScratchOs();  // HOME and XDG_CONFIG_HOME inside a new temporary folder
+  ~ScratchOs() override;
+
+  std::optional<std::string> env(const char* name) const override;
+  Status rename_replace(const std::string& from, const std::string& to) override;
+  Status write_file(const std::string& path, std::string_view bytes, bool durable) override;
+  Status open_folder(const std::string& path) override;
+
+  std::string root;                          // the scratch folder, removed at the end
+  std::map<std::string, std::string> vars;   // the environment the store sees
+  std::string fail_rename;                   // an error text for every rename
+  std::string refuse_writes_to;              // a path whose writes fail
+  std::vector<std::string> opened;           // folders handed to the file manager
+
+  std::string records() const { return vars.at("HOME") + "/Documents/HarbenSim/drone"; }
+};
+
+// Writes a file (and its folders) with a given last-write time in seconds.
+void put_file(const std::string& path, const std::string& bytes, long mtime_seconds = 0);
+std::string slurp(const std::string& path);
+bool exists(const std::string& path);

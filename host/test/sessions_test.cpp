@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "scratch.h"
+#include "sessions.h"
+
+namespace {
+
+// A page-written record: members in the page's order, compact.
+std::string page_record(const std::string& session = "3f2a9c4e-1b2d-4c5e-9f00-123456789abc",
+                        const std::string& learner = "홍길동", const std::string& stamp = "2026-03-07T09:05:03") {
+  return R"({"schema":"harben.sim.session/1","product":"drone","session":")" + session +
+         R"(","started_local":")" + stamp + R"(","learner":{"name":")" + learner +
+         R"("},"app":{"device":"d","version":"0.1.2"},"mode":"exam","settings":{"wind":"1","sky":"day","side":"rand"},)"
+         R"("result":{"passed":true,"fail":null,"sec":312,"items":[]},"track":{"cols":["t","x","y","z","yaw","item"],"rows":[[0.5,1,2,3,-0.12,0]]}})";
+}
+
+// A valid record padded with white space to exactly `bytes` bytes.
+std::string record_of_size(size_t bytes) {
+  std::string text = page_record();
+  text.insert(text.size() - 1, bytes - text.size(), ' ');
+  return text;
+}
+
+class Sessions : public ::testing::Test {
+ protected:
+  ScratchOs os;
+  std::string saved_path() const { return os.records() + "/2026-03-07/090503_홍길동_3f2a9c4e.json"; }
+};
+
+TEST_F(Sessions, SaveWritesTheTextUnchangedUnderItsOwnName) {
+  std::string text = page_record();
+  auto saved = session_save(os, text);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value(), saved_path());
+  EXPECT_EQ(slurp(saved_path()), text);
+  EXPECT_FALSE(exists(saved_path() + ".tmp"));
+}
+
+TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
+  struct Case { std::string text; std::string error; };
+  const Case cases[] = {
+      {"{", "기록을 읽지 못했어요"},
+      {page_record() + "x", "기록을 읽지 못했어요"},
+      {"[1]", "기록 형식이 아니에요"},
+      {R"({"session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":1,"session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":"Harben.sim.session/1","session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":"harben.sim.session","session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":"harben.sim.session/1"})", "기록 번호가 없어요"},
+      {R"({"schema":"harben.sim.session/1","session":"--"})", "", },
+      {R"({"schema":"harben.sim.session/1","session":"..."})", "기록 번호가 없어요"},
+      {record_of_size(2097153), "기록이 너무 커요"},
+  };
+  for (const Case& c : cases) {
+    auto saved = session_save(os, c.text);
+    if (c.error.empty()) {
+      EXPECT_TRUE(saved.ok()) << c.text;
+      continue;
+    }
+    ASSERT_FALSE(saved.ok()) << c.text.substr(0, 80);
+    EXPECT_EQ(saved.error(), c.error) << c.text.substr(0, 80);
+  }
+  // Only the one valid document left anything behind.
+  EXPECT_TRUE(exists(os.records() + "/0000-00-00/000000_익명_--.json"));
+  EXPECT_FALSE(exists(os.records() + "/2026-03-07"));
+}
+
+TEST_F(Sessions, SizeLimitIsExact) {
+  std::string largest = record_of_size(2097152);
+  auto saved = session_save(os, largest);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(slurp(saved.value()).size(), 2097152u);
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed.value().size(), 1u);
+}
+
+TEST_F(Sessions, SavingTwiceReplacesAndARecordWithoutStampOrLearnerStillLands) {
+  ASSERT_TRUE(session_save(os, page_record()).ok());
+  std::string second = page_record();
+  second.replace(second.find("\"sec\":312"), 9, "\"sec\":999");
+  ASSERT_TRUE(session_save(os, second).ok());
+  EXPECT_EQ(slurp(saved_path()), second);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(os.records() + "/2026-03-07"), {}), 1);
+
+  auto bare = session_save(os, R"({"schema":"harben.sim.session/2","session":"x1"})");
+  ASSERT_TRUE(bare.ok()) << bare.error();
+  EXPECT_EQ(bare.value(), os.records() + "/0000-00-00/000000_익명_x1.json");
+}
+
+TEST_F(Sessions, FailedRenameKeepsTheOldRecordAndTheWholeTemporaryFile) {
+  std::string first = page_record();
+  ASSERT_TRUE(session_save(os, first).ok());
+  std::string second = page_record();
+  second.replace(second.find("\"sec\":312"), 9, "\"sec\":777");
+  os.fail_rename = "Permission denied (os error 13)";
+  auto saved = session_save(os, second);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Permission denied (os error 13)");
+  EXPECT_EQ(slurp(saved_path()), first);
+  EXPECT_EQ(slurp(saved_path() + ".tmp"), second);
+
+  // The next save of that name rewrites the leftover temporary file and lands.
+  os.fail_rename.clear();
+  ASSERT_TRUE(session_save(os, second).ok());
+  EXPECT_EQ(slurp(saved_path()), second);
+  EXPECT_FALSE(exists(saved_path() + ".tmp"));
+}
+
+TEST_F(Sessions, FolderErrorsAreSystemTexts) {
+  // A file where the date folder must go.
+  put_file(os.records() + "/2026-03-07", "x");
+  auto saved = session_save(os, page_record());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "File exists (os error 17)");
+}
+
+TEST_F(Sessions, RecordsFolderFollowsTheDesktopAndFallsBack) {
+  put_file(os.vars["XDG_CONFIG_HOME"] + "/user-dirs.dirs",
+           "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/바탕화면\"\nXDG_DOCUMENTS_DIR=\"$HOME/문서\"\n");
+  EXPECT_EQ(sessions_dir(os).value(), os.vars["HOME"] + "/문서/HarbenSim/drone");
+
+  std::string home = os.vars["HOME"];
+  os.vars.erase("HOME");
+  EXPECT_EQ(sessions_dir(os).value(), home + "/.config/kr.harben.drone/HarbenSim/drone");
+
+  os.vars.erase("XDG_CONFIG_HOME");
+  EXPECT_EQ(sessions_dir(os).error(), "unknown path");
+  // The folder is looked up before the document's kind is tested.
+  EXPECT_EQ(session_save(os, "[1]").error(), "unknown path");
+  EXPECT_EQ(session_save(os, "{").error(), "기록을 읽지 못했어요");
+  EXPECT_EQ(session_read(os, "../x.json").error(), "unknown path");
+  EXPECT_EQ(sessions_list(os).error(), "unknown path");
+  EXPECT_EQ(sessions_open(os).error(), "unknown path");
+}
+
+TEST_F(Sessions, ListingWithoutFolderIsEmptyAndOpenCreatesIt) {
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed.value(), Json::array());
+  EXPECT_FALSE(exists(os.records()));
+
+  for (int i = 0; i < 2; ++i) {
+    auto opened = sessions_open(os);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_EQ(opened.value(), os.records());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(os.records()));
+  EXPECT_EQ(os.opened, (std::vector<std::string>{os.records(), os.records()}));
+}
+
+TEST_F(Sessions, SummaryDropsTrackSetsFileAndSortsKeys) {
+  ASSERT_TRUE(session_save(os, page_record()).ok());
+  // A record with its own `file` member, placed by hand at the top.
+  put_file(os.records() + "/hand.json", R"({"schema":"harben.sim.session/9","file":"elsewhere","n":1.5,"big":12345678901})", 1);
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  ASSERT_EQ(listed.value().size(), 2u);
+  std::vector<std::string> keys;
+  for (auto& item : listed.value()[0].items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"app", "file", "learner", "mode", "product", "result", "schema", "session",
+                                            "settings", "started_local"}));
+  EXPECT_EQ(listed.value()[0]["file"], "2026-03-07/090503_홍길동_3f2a9c4e.json");
+  EXPECT_EQ(listed.value()[0].find("track"), listed.value()[0].end());
+  EXPECT_EQ(compact_json(listed.value()[1]),
+            R"({"big":12345678901,"file":"hand.json","n":1.5,"schema":"harben.sim.session/9"})");
+  auto read = session_read(os, listed.value()[0]["file"].get<std::string>());
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value(), page_record());
+}
+
+TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
+  std::string r = os.records();
+  std::string rec = R"({"schema":"harben.sim.session/1"})";
+  put_file(r + "/top.json", rec, 100);
+  put_file(r + "/a/one.json", rec, 101);
+  put_file(r + "/a/b/two.json", rec, 102);
+  put_file(r + "/a/b/c/three.json", rec, 103);
+  put_file(r + "/upper.JSON", rec, 104);
+  put_file(r + "/x.json.tmp", rec, 105);
+  put_file(r + "/.json", rec, 106);
+  put_file(r + "/notrecord.json", R"({"schema":"other"})", 107);
+  put_file(r + "/broken.json", "{", 108);
+  put_file(r + "/latin1.json", "{\"schema\":\"harben.sim.session/1\",\"n\":\"\xe9\"}", 109);
+  put_file(r + "/toolarge.json", record_of_size(2097153), 110);
+  put_file(r + "/outside/elsewhere.json", rec, 111);
+  std::filesystem::create_directory_symlink(r, r + "/loop");
+  std::filesystem::create_symlink(r + "/top.json", r + "/linked.json");
+
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  std::vector<std::string> files;
+  for (const Json& s : listed.value()) files.push_back(s["file"]);
+  EXPECT_EQ(files, (std::vector<std::string>{"outside/elsewhere.json", "a/b/two.json", "a/one.json", "top.json"}));
+
+  // Reading reaches any JSON file below the folder, record or not, at any depth.
+  EXPECT_EQ(session_read(os, "a/b/c/three.json").value(), rec);
+  EXPECT_EQ(session_read(os, "notrecord.json").value(), R"({"schema":"other"})");
+  EXPECT_EQ(session_read(os, "latin1.json").error(), "기록을 읽지 못했어요");
+  EXPECT_EQ(session_read(os, "missing.json").error(), "기록을 읽지 못했어요");
+  for (const char* refused : {"../x.json", "x.JSON", "a:b.json"})
+    EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
+}
+
+TEST_F(Sessions, ListingKeepsTheNewestTwoThousandAndEqualTimesInWalkOrder) {
+  std::string r = os.records();
+  std::string rec = R"({"schema":"harben.sim.session/1"})";
+  for (int i = 0; i < 1990; ++i) put_file(r + "/d/" + std::to_string(i) + ".json", rec, 1000 + i);
+  for (int i = 0; i < 20; ++i) put_file(r + "/d/junk" + std::to_string(i) + ".json", "[]", 5000 + i);
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  ASSERT_EQ(listed.value().size(), 1980u);
+  EXPECT_EQ(listed.value()[0]["file"], "d/1989.json");
+  EXPECT_EQ(listed.value()[1979]["file"], "d/10.json");
+
+  // Same time stamp: the walk's own order decides.
+  std::filesystem::remove_all(r + "/d");
+  put_file(r + "/e/p.json", rec, 7000);
+  put_file(r + "/e/q.json", rec, 7000);
+  std::vector<DirEntry> walk;
+  ASSERT_TRUE(os.list_folder(r + "/e", walk));
+  auto again = sessions_list(os);
+  ASSERT_TRUE(again.ok());
+  ASSERT_EQ(again.value().size(), 2u);
+  EXPECT_EQ(again.value()[0]["file"], "e/" + walk[0].name);
+  EXPECT_EQ(again.value()[1]["file"], "e/" + walk[1].name);
+}
+
+}  // namespace

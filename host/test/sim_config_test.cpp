@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "local_http.h"
+#include "scratch.h"
+#include "sim_config.h"
+
+namespace {
+
+class SimConfig : public ::testing::Test {
+ protected:
+  ScratchOs os;
+  LocalHttp server;
+  std::string cache() const { return os.vars.at("XDG_CONFIG_HOME") + "/kr.harben.drone/sim-config.json"; }
+  std::string ask() { return sim_config(os, server.origin()); }
+  // An origin where nothing listens.
+  static std::string nowhere() { return "http://127.0.0.1:9"; }
+};
+
+TEST_F(SimConfig, AcceptedReplyIsAnsweredAndCachedCompactAndSorted) {
+  server.reply.body = "{ \"version\": 3, \"values\": { \"b\": 1, \"a\": 2 } }\n";
+  EXPECT_EQ(ask(), R"({"values":{"a":2,"b":1},"version":3})");
+  EXPECT_EQ(slurp(cache()), R"({"values":{"a":2,"b":1},"version":3})");
+  EXPECT_NE(server.last_request.find("GET /api/v1/public/sim/config?product=drone HTTP/1.1"), std::string::npos);
+  EXPECT_NE(server.last_request.find("Accept: */*"), std::string::npos);
+
+  server.reply.body = R"({"values":{}})";
+  EXPECT_EQ(ask(), R"({"values":{}})");
+  EXPECT_EQ(slurp(cache()), R"({"values":{}})");
+  EXPECT_EQ(server.requests, 2);
+}
+
+TEST_F(SimConfig, UnusableRepliesFallBackToTheCacheUntouched) {
+  const std::string cached = "{ \"values\": {\"k\": 1}, \"version\": 1 }\n";
+  put_file(cache(), cached);
+  struct Case { const char* why; ScriptedReply reply; };
+  const Case cases[] = {
+      {"version alone", {200, R"({"version":4})", "", 0}},
+      {"values an array", {200, R"({"values":[]})", "", 0}},
+      {"bare array", {200, "[1]", "", 0}},
+      {"status 404", {404, R"({"values":{}})", "", 0}},
+      {"status 500", {500, R"({"values":{}})", "", 0}},
+      {"trailing text", {200, R"({"values":{}} more)", "", 0}},
+      {"byte-order mark", {200, "\xEF\xBB\xBF{\"values\":{}}", "", 0}},
+      {"too deep", {200, "{\"values\":{}, \"x\":" + std::string(127, '[') + std::string(127, ']') + "}", "", 0}},
+      {"redirect loop", {302, "", "/api/v1/public/sim/config?product=drone", 0}},
+  };
+  for (const Case& c : cases) {
+    server.reply = c.reply;
+    EXPECT_EQ(ask(), cached) << c.why;
+    EXPECT_EQ(slurp(cache()), cached) << c.why;
+  }
+}
+
+TEST_F(SimConfig, ARedirectIsFollowed) {
+  server.reply = {301, "", server.origin() + "/moved", 0};
+  // Every request gets the redirect, so only the limit ends the chain.
+  EXPECT_EQ(ask(), kDefaultSimConfig);
+  EXPECT_EQ(server.requests, 6);
+}
+
+TEST_F(SimConfig, SlowBodyPastTheTimeOutGivesNoReply) {
+  server.reply.body = R"({"values":{"a":1},"version":2})";
+  server.reply.trickle_ms = 200;  // 31 bytes take over 6 s
+  EXPECT_EQ(ask(), kDefaultSimConfig);
+  EXPECT_FALSE(exists(cache()));
+}
+
+TEST_F(SimConfig, CacheOfAnyJsonIsAnsweredByteForByte) {
+  struct Case { std::string cache; std::string answer; };
+  const Case cases[] = {
+      {"[1]", "[1]"},
+      {" {\"values\" : {} }\n", " {\"values\" : {} }\n"},
+      {"", kDefaultSimConfig},
+      {"{\"values\":{", kDefaultSimConfig},
+      {"\xEF\xBB\xBF{}", kDefaultSimConfig},
+      {"\"\xff\"", kDefaultSimConfig},
+  };
+  for (const Case& c : cases) {
+    put_file(cache(), c.cache);
+    EXPECT_EQ(sim_config(os, nowhere()), c.answer) << c.cache;
+  }
+}
+
+TEST_F(SimConfig, NoServerNoCacheGivesTheDefaultAndCreatesNothing) {
+  std::string answer = sim_config(os, nowhere());
+  EXPECT_EQ(answer, R"({"version":0,"values":{}})");
+  EXPECT_EQ(answer.size(), 25u);
+  EXPECT_FALSE(exists(os.vars.at("XDG_CONFIG_HOME") + "/kr.harben.drone"));
+}
+
+TEST_F(SimConfig, UnwritableCacheStillAnswersTheReply) {
+  put_file(cache(), "[\"old\"]");
+  os.refuse_writes_to = cache();
+  server.reply.body = R"({"values":{"z":true}})";
+  EXPECT_EQ(ask(), R"({"values":{"z":true}})");
+  EXPECT_EQ(slurp(cache()), "[\"old\"]");
+}
+
+TEST_F(SimConfig, WithoutAConfigurationFolderNothingIsCached) {
+  os.vars.clear();
+  server.reply.body = R"({"values":{}})";
+  EXPECT_EQ(ask(), R"({"values":{}})");
+  EXPECT_EQ(sim_config(os, nowhere()), kDefaultSimConfig);
+}
+
+}  // namespace
