@@ -1,0 +1,65 @@
+// Texts of the heads-up display and the task board, from a state and the engine.
+import { wrap } from './exam.js';
+
+const HEIGHT_KINDS = new Set(['goto', 'hover', 'turn', 'arc', 'check']);
+
+// One decimal without the "-0.0" that a tiny negative value would print.
+export function fix1(v) {
+  const t = v.toFixed(1);
+  return t === '-0.0' ? '0.0' : t;
+}
+
+// The heading the learner reads: positive to the right, whole degrees.
+export const shownHeading = (yaw) => Math.round(wrap(-yaw));
+
+export function hudTexts(s) {
+  const w = Array.isArray(s.wind) ? s.wind : [0, 0];
+  return {
+    alt: fix1(s.y),
+    spd: fix1(Math.hypot(s.vx, s.vz)),
+    yaw: String(shownHeading(s.yaw)),
+    mode: s.mode === 'atti' ? '자세' : 'GPS',
+    wind: fix1(Math.hypot(w[0], w[1])),
+  };
+}
+
+// Head of the task board: item, step and instruction.
+export function taskHead(exam) {
+  const item = exam.item;
+  if (!item) return { item: '끝', step: '', say: exam.say };
+  return {
+    item: `${exam.i + 1}. ${item.title}`,
+    step: `${exam.j + 1}/${item.legs.length}`,
+    say: exam.say,
+  };
+}
+
+// Live meters of the current leg, each {text, cls}; none on the ground.
+export function taskMeters(exam, s) {
+  const leg = exam.leg;
+  if (!leg || !s || s.landed) return [];
+  const tol = exam.tol;
+  const out = [];
+  if (exam.base != null && HEIGHT_KINDS.has(leg.do)) {
+    const d = s.y - (leg.ty ?? exam.base);
+    out.push({ text: `높이 ${d >= 0 ? '+' : ''}${fix1(d)}m`, cls: Math.abs(d) > tol.alt ? 'bad' : 'good' });
+  }
+  if (leg.do === 'hover') {
+    const d = Math.hypot(s.x - leg.hx, s.z - leg.hz);
+    out.push({ text: `자리 ${fix1(d)}m`, cls: d > tol.pos ? 'bad' : 'good' });
+    out.push({ text: `${fix1(Math.min(leg.hold, leg.s))} / ${leg.s}초`, cls: '' });
+  } else if (leg.do === 'turn') {
+    out.push({ text: `남은 각 ${Math.round(wrap(leg.th - s.yaw))}°`, cls: '' });
+  } else if (leg.do === 'goto' && leg.tx !== undefined) {
+    out.push({ text: `남은 거리 ${fix1(Math.hypot(s.x - leg.tx, s.z - leg.tz))}m`, cls: '' });
+  }
+  return out;
+}
+
+// The item list: title with its result once it has one; the current item marked.
+export function taskList(exam) {
+  return exam.list.map((e, i) => ({
+    text: e.result ? `${e.title} ${e.result}` : e.title,
+    cls: e.result || (i === exam.i ? 'now' : ''),
+  }));
+}

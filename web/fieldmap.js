@@ -1,0 +1,117 @@
+// Top-down drawings of the test field on a 2D canvas: the minimap and the replay.
+// Field x grows to the right and z downward, so the far end is at the top.
+
+export const COLORS = ['#60a5fa', '#f472b6', '#facc15', '#34d399', '#a78bfa', '#fb923c', '#22d3ee', '#f87171'];
+
+// Scale (px per m) and projection that fit the field into a canvas buffer, with
+// room for the labels at the top and bottom.
+export function fieldView(cv, co) {
+  const W = cv.width;
+  const H = cv.height;
+  const [x0, z0] = co.field.min;
+  const [x1, z1] = co.field.max;
+  const k = Math.min((W - 16) / (x1 - x0), (H - 24) / (z1 - z0));
+  const ox = W / 2 - ((x0 + x1) / 2) * k;
+  const oy = 12 + (H - 24) / 2 - ((z0 + z1) / 2) * k;
+  return { k, P: (x, z) => [ox + x * k, oy + z * k] };
+}
+
+export function drawField(g, cv, co) {
+  const view = fieldView(cv, co);
+  const { k, P } = view;
+  g.clearRect(0, 0, cv.width, cv.height);
+  g.strokeStyle = 'rgba(203,213,225,0.6)';
+  g.lineWidth = 1;
+  const [fx, fz] = P(...co.field.min);
+  const [gx, gz] = P(...co.field.max);
+  g.strokeRect(fx, fz, gx - fx, gz - fz);
+  const [cx, cz] = P(...co.circle.center);
+  g.beginPath();
+  g.arc(cx, cz, co.circle.r * k, 0, Math.PI * 2);
+  g.stroke();
+  const { A, E } = co.points;
+  if (A && E) {
+    g.setLineDash([3, 3]);
+    g.beginPath();
+    g.moveTo(...P(...A));
+    g.lineTo(...P(...E));
+    g.stroke();
+    g.setLineDash([]);
+  }
+  g.font = `bold ${Math.floor(Math.max(11, 1.4 * k))}px sans-serif`;
+  for (const [name, at] of Object.entries(co.points)) {
+    const [px, py] = P(...at);
+    g.fillStyle = '#ff6a13';
+    g.beginPath();
+    g.arc(px, py, 2.5, 0, Math.PI * 2);
+    g.fill();
+    g.fillStyle = '#e2e8f0';
+    g.fillText(name, px + 4, py - 3);
+  }
+  for (const [name, pad] of Object.entries(co.pads)) {
+    const [px, py] = P(...pad.at);
+    const side = pad.size * k;
+    g.fillStyle = 'rgba(47,90,60,0.9)';
+    g.fillRect(px - side / 2, py - side / 2, side, side);
+    g.strokeStyle = '#f8fafc';
+    g.strokeRect(px - side / 2, py - side / 2, side, side);
+    g.fillStyle = '#e2e8f0';
+    g.fillText(name, px + side / 2 + 2, py + 4);
+  }
+  const [px, py] = P(...co.pilot);
+  g.fillStyle = '#60a5fa';
+  g.fillRect(px - 3, py - 4, 6, 4);
+  g.fillText('P', px + 5, py);
+  return view;
+}
+
+// The airframe marker; canvas angles turn clockwise, so yaw +90 (facing left)
+// points the nose left.
+export function drawDrone(g, P, x, z, yaw) {
+  const [px, py] = P(x, z);
+  g.save();
+  g.translate(px, py);
+  g.rotate((-yaw * Math.PI) / 180);
+  g.fillStyle = '#ef4444';
+  g.beginPath();
+  g.moveTo(0, -7);
+  g.lineTo(5, 5);
+  g.lineTo(-5, 5);
+  g.closePath();
+  g.fill();
+  g.restore();
+}
+
+// Number of track rows shown for a scrub fraction 0..1.
+export function replayCount(rows, upto) {
+  return Math.max(1, Math.round(rows * upto));
+}
+
+// The flown track up to a fraction, coloured by item, with every fault mark.
+// Returns the row the marker stands on, or null without a track.
+export function drawReplay(g, cv, co, rec, marks, upto = 1) {
+  const { P } = drawField(g, cv, co);
+  const n = replayCount(rec.length, upto);
+  g.lineWidth = 2;
+  for (let i = 1; i < n && i < rec.length; i++) {
+    g.strokeStyle = COLORS[rec[i][5] % COLORS.length];
+    g.beginPath();
+    g.moveTo(...P(rec[i - 1][1], rec[i - 1][3]));
+    g.lineTo(...P(rec[i][1], rec[i][3]));
+    g.stroke();
+  }
+  g.strokeStyle = '#ef4444';
+  for (const [x, z] of marks) {
+    const [px, py] = P(x, z);
+    g.beginPath();
+    g.moveTo(px - 5, py - 5);
+    g.lineTo(px + 5, py + 5);
+    g.moveTo(px + 5, py - 5);
+    g.lineTo(px - 5, py + 5);
+    g.stroke();
+  }
+  const row = rec[n - 1];
+  if (!row) return null;
+  drawDrone(g, P, row[1], row[3], row[4]);
+  return row;
+}

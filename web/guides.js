@@ -1,0 +1,55 @@
+// The practice guide: where the target ring stands, the height to hold, and the
+// altitude bar's scale.
+
+const HOLD_KINDS = new Set(['goto', 'hover', 'turn', 'arc', 'check']);
+
+// The ring [x, y, z, size] for the engine's current leg, or null. `memo.lastHover`
+// carries the latest hover point across legs, items and runs: a turn leg after a
+// straight leg still points at the hover spot it turns over.
+export function ringTarget(exam, s, memo) {
+  const leg = exam?.leg;
+  if (!leg || !s || exam.done) return null;
+  const b = exam.base ?? 4;
+  const pos = exam.tol.pos;
+  switch (leg.do) {
+    case 'takeoff': return [leg.tx, b, leg.tz, pos];
+    case 'check': return [leg.x0, leg.y0, leg.z0, pos];
+    case 'goto': return leg.tx === undefined ? null : [leg.tx, leg.ty ?? b, leg.tz, pos];
+    case 'climb': return [leg.x0, leg.ty, leg.z0, pos];
+    case 'hover':
+      memo.lastHover = [leg.hx, leg.ty ?? leg.hy, leg.hz];
+      return [...memo.lastHover, pos];
+    case 'turn': return memo.lastHover ? [...memo.lastHover, pos] : null;
+    case 'arc': {
+      const g = leg.gates?.[leg.gate];
+      return g ? [g.x, leg.ty ?? b, g.z, pos] : null;
+    }
+    case 'emergency': return [leg.tx, exam.tol.emerg_pause_alt, leg.tz, padHalf(exam.co)];
+    case 'land': return [leg.tx, 0.2, leg.tz, padHalf(exam.co)];
+    default: return null;
+  }
+}
+
+const padHalf = (co) => (co?.pads?.H?.size ?? 2) / 2;
+
+// The argument of the ring command: four numbers at two decimals, or empty.
+export function ringText(r) {
+  return r ? r.map((v) => v.toFixed(2)).join(',') : '';
+}
+
+// The height to hold now, or null.
+export function wantAlt(exam, s) {
+  const leg = exam?.leg;
+  if (!leg || !s || s.landed || exam.base == null || !HOLD_KINDS.has(leg.do)) return null;
+  return leg.ty ?? exam.base;
+}
+
+// Top of the altitude bar's scale: even, at least 8 m and 2 m above both heights.
+export function scaleTop(y, want) {
+  return Math.max(8, 2 * Math.ceil((Math.max(y, want ?? 0) + 2) / 2));
+}
+
+// Pixel offset from the bar's top of a height on a bar H px high.
+export function barOffset(v, top, H) {
+  return H - (Math.min(Math.max(v, 0), top) / top) * H;
+}

@@ -1,0 +1,134 @@
+// Practice log ("drone.log") and per-learner flight time ("drone.fly"). Storage is
+// passed in ({get, set}), so every rule here runs under node as well.
+import { readJson, isPlainObject } from './storage.js';
+
+export const LOG_KEY = 'drone.log';
+export const FLY_KEY = 'drone.fly';
+export const NONAME = '이름 없음';
+export const LOG_MAX = 500;
+const NAME_MAX = 30;
+
+// The learner to whom records are credited.
+export function who(set) {
+  return set.learner || NONAME;
+}
+
+// A typed learner name as stored: trimmed and cut to 30 UTF-16 code units.
+export function cleanLearner(text) {
+  return String(text).trim().slice(0, NAME_MAX);
+}
+
+// Names put into markup lose the characters that could make markup of them.
+export function markupName(name, attr = false) {
+  return String(name).replace(attr ? /[<>&"]/g : /[<>&]/g, '');
+}
+
+export function hm(sec) {
+  return `${Math.floor(sec / 3600)}시간 ${Math.floor((sec % 3600) / 60)}분`;
+}
+
+export const entryWho = (e) => (typeof e.who === 'string' ? e.who : NONAME);
+
+// The stored log, newest first; unreadable text or junk entries count as absent.
+export function parseLog(text) {
+  const v = readJson(text);
+  return Array.isArray(v) ? v.filter(isPlainObject) : [];
+}
+
+// The stored flight-time map. Earlier versions kept one bare number for everyone.
+// A map without a prototype, so a learner typing "__proto__" is just a name; plain
+// object key order already puts canonical whole-number names first, ascending.
+export function parseFly(text) {
+  const v = readJson(text);
+  const map = Object.create(null);
+  if (typeof v === 'number' && Number.isFinite(v)) map[NONAME] = v;
+  else if (isPlainObject(v)) {
+    for (const [k, sec] of Object.entries(v)) {
+      if (typeof sec === 'number' && Number.isFinite(sec)) map[k] = sec;
+    }
+  }
+  return map;
+}
+
+export class FlyTime {
+  constructor(store) {
+    this.store = store;
+    this.map = parseFly(store.get(FLY_KEY));
+    this.dirty = 0;
+  }
+  sec(name) {
+    return this.map[name] || 0;
+  }
+  // Written every 5 s of counted time so that a crash loses little.
+  add(name, dt) {
+    this.map[name] = this.sec(name) + dt;
+    this.dirty += dt;
+    if (this.dirty > 5) {
+      this.dirty = 0;
+      this.save();
+    }
+  }
+  save() {
+    this.store.set(FLY_KEY, JSON.stringify(this.map));
+  }
+}
+
+export class PracticeLog {
+  constructor(store) {
+    this.store = store;
+  }
+  // Read afresh every time: another window of the page may have written it.
+  all() {
+    return parseLog(this.store.get(LOG_KEY));
+  }
+  add(entry) {
+    const log = [entry, ...this.all()].slice(0, LOG_MAX);
+    this.store.set(LOG_KEY, JSON.stringify(log));
+    return log;
+  }
+}
+
+// One log entry for a finished run. `items` is what the run was started with.
+export function logEntry({ at, name, kind, items, sec, exam }) {
+  return {
+    at: at.toISOString(),
+    who: name,
+    kind: items?.length === 1 ? '항목 연습' : kind === 'exam' ? '실기 시험' : '항목 연습',
+    sec: Math.round(sec),
+    pass: !!exam.passed,
+    fail: exam.fail ?? null,
+    items: exam.list.map((e) => [e.title, e.result || '-', e.why.join(' / ')]),
+  };
+}
+
+// Learner suggestions: flight-time names in map order, then names only the log
+// carries, newest first; each once, never the stand-in for a missing name.
+export function learnerNames(flyMap, log) {
+  const names = new Set(Object.keys(flyMap));
+  for (const e of log) names.add(entryWho(e));
+  names.delete(NONAME);
+  return [...names];
+}
+
+export function summaryLine(name, sec, count) {
+  return `· ${name} · 모의비행 누적 ${hm(sec)} · 채점 ${count}회`;
+}
+
+// Month, day, hour and minute in the Korean locale's form (3. 7. 오후 02:05).
+export function shortTime(at) {
+  return new Date(at).toLocaleString('ko-KR', {
+    month: 'numeric', day: 'numeric', hour: '2-digit', minute: '2-digit',
+  });
+}
+
+// One line of the menu's recent runs: the verdict marker and the rest of the text.
+export function runLine(e) {
+  const mark = e.fail ? '실격' : e.pass ? '✓ 합격 수준' : '✗ 불합격';
+  const items = (Array.isArray(e.items) ? e.items : [])
+    .map(([title, result]) => `${String(title).split(' ')[0]} ${result}`).join(', ');
+  return { cls: e.pass ? 'S' : 'U', mark, text: ` ${e.kind} · ${shortTime(e.at)} · ${items}` };
+}
+
+export function learnerRuns(log, name) {
+  return log.filter((e) => entryWho(e) === name);
+}

@@ -1,0 +1,54 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fieldView, drawField, drawReplay, replayCount } from '../fieldmap.js';
+import { COURSE } from './fixtures.js';
+
+// A 2D context that records what is drawn.
+function recorder() {
+  const calls = [];
+  return new Proxy({ calls }, {
+    get(t, k) {
+      if (k in t) return t[k];
+      return (...a) => calls.push([k, ...a]);
+    },
+    set(t, k, v) { calls.push([`=${String(k)}`, v]); return true; },
+  });
+}
+
+test('the field fits the minimap and replay canvases', () => {
+  const map = fieldView({ width: 220, height: 300 }, COURSE);
+  assert.ok(Math.abs(map.k - 3.45) < 1e-9);
+  const [x0, top] = map.P(-17.5, -80);
+  const [x1, bottom] = map.P(17.5, 0);
+  assert.ok(Math.abs(x1 - x0 - 120.75) < 1e-9);
+  assert.ok(Math.abs(x0 + x1 - 220) < 1e-9, 'centred across');
+  assert.ok(Math.abs(top - 12) < 1e-9);
+  assert.ok(Math.abs(bottom - 288) < 1e-9, 'pilot 12 px above the bottom');
+  assert.ok(Math.abs(fieldView({ width: 300, height: 440 }, COURSE).k - 5.2) < 1e-9);
+});
+
+test('minimap labels are 11 px bold and every point and pad is labelled', () => {
+  const g = recorder();
+  drawField(g, { width: 220, height: 300 }, COURSE);
+  assert.ok(g.calls.some((c) => c[0] === '=font' && c[1] === 'bold 11px sans-serif'));
+  const labels = g.calls.filter((c) => c[0] === 'fillText').map((c) => c[1]);
+  assert.deepEqual(labels, ['A', 'B', 'C', 'D', 'E', 'H', 'F', 'P']);
+});
+
+test('replay shows a fraction of the track with every fault mark', () => {
+  const rec = [[0, 0, 0, -15, 0, 0], [1, 0, 2, -15, 0, 0], [2, 0, 4, -16, 0, 1], [3, 0, 4, -17, 10, 1]];
+  const marks = [[0, -16, 1, 'U · x'], [1, -17, 1, 'U · y']];
+  const segments = (g) => g.calls.filter((c) => c[0] === 'lineTo').length;
+  const none = recorder();
+  assert.deepEqual(drawReplay(none, { width: 300, height: 440 }, COURSE, [], marks, 1), null);
+  const g0 = recorder();
+  assert.deepEqual(drawReplay(g0, { width: 300, height: 440 }, COURSE, rec, marks, 0), rec[0]);
+  assert.equal(segments(g0) - segments(none), 2, 'no track segment, only the marker');
+  const g1 = recorder();
+  assert.deepEqual(drawReplay(g1, { width: 300, height: 440 }, COURSE, rec, marks, 1), rec[3]);
+  assert.equal(segments(g1) - segments(g0), 3);
+  const crosses = (g) => g.calls.filter((c) => c[0] === '=strokeStyle' && c[1] === '#ef4444').length;
+  assert.equal(crosses(none), 1, 'fault marks drawn without a track');
+  assert.equal(drawReplay(recorder(), { width: 300, height: 440 }, COURSE, [], [], 1), null);
+  assert.deepEqual([[10, 0.5], [10, 0.45], [10, 0.44], [0, 1], [3, 0]].map(([n, u]) => replayCount(n, u)), [5, 5, 4, 1, 1]);
+});
