@@ -3,3 +3,60 @@
 # sim/wasm.mk, which adds its outputs to SIM_WEB_FILES.
 SIM_WEB_FILES :=
 include sim/wasm.mk
+
+SIM_NATIVE := $(BUILD)/sim-native
+SIM_FUZZ_DIR := $(BUILD)/sim-fuzz
+SIM_FUZZ_TARGETS := fuzz_spec fuzz_field fuzz_command
+# Seconds per fuzz target: short inside `make test`, longer for `make fuzz`.
+SIM_FUZZ_TEST_SECONDS ?= 8
+SIM_FUZZ_SECONDS ?= 60
+
+.PHONY: sim-native test-sim sim-fuzz-build sim-fuzz-seeds test-fuzz fuzz bench-sim
+
+sim-native:
+	cmake -S sim -B $(SIM_NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(SIM_NATIVE) -j4
+
+test-sim: sim-native
+	ctest --test-dir $(SIM_NATIVE) --output-on-failure -j4
+TEST_SUITES += test-sim
+
+sim-fuzz-build:
+	cmake -S sim -B $(SIM_FUZZ_DIR) -DSIM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(SIM_FUZZ_DIR) -j4
+
+# Each target starts from the shipped tables or the seed commands and keeps what it
+# finds in the build folder; the sources' seeds stay untouched.
+define sim_fuzz_run
+	for t in $(SIM_FUZZ_TARGETS); do \
+	  mkdir -p $(SIM_FUZZ_DIR)/corpus/$$t; \
+	  case $$t in \
+	    fuzz_spec) seeds=$(SIM_FUZZ_DIR)/seeds/spec; extra= ;; \
+	    fuzz_field) seeds=$(SIM_FUZZ_DIR)/seeds/field; extra= ;; \
+	    fuzz_command) seeds=sim/fuzz/seeds/command; extra=-dict=sim/fuzz/command.dict ;; \
+	  esac; \
+	  echo "fuzz: $$t for $(1) s"; \
+	  log=$(SIM_FUZZ_DIR)/$$t.log; \
+	  $(SIM_FUZZ_DIR)/fuzz/$$t -max_total_time=$(1) -timeout=10 -print_final_stats=1 $$extra \
+	    -artifact_prefix=$(SIM_FUZZ_DIR)/ $(SIM_FUZZ_DIR)/corpus/$$t $$seeds >$$log 2>&1 \
+	    || { cat $$log; exit 1; }; \
+	  grep -E '^(Done|stat::number_of_executed_units)' $$log; \
+	done
+endef
+
+sim-fuzz-seeds:
+	mkdir -p $(SIM_FUZZ_DIR)/seeds/spec $(SIM_FUZZ_DIR)/seeds/field
+	cp web/drone.json $(SIM_FUZZ_DIR)/seeds/spec/
+	cp web/course.json $(SIM_FUZZ_DIR)/seeds/field/
+
+test-fuzz: sim-fuzz-build sim-fuzz-seeds
+	$(call sim_fuzz_run,$(SIM_FUZZ_TEST_SECONDS))
+TEST_SUITES += test-fuzz
+
+fuzz: sim-fuzz-build sim-fuzz-seeds
+	$(call sim_fuzz_run,$(SIM_FUZZ_SECONDS))
+
+bench-sim: sim-native
+	$(SIM_NATIVE)/bench/sim_core_bench --benchmark_min_time=0.2
+BENCH_SUITES += bench-sim

@@ -1,0 +1,23 @@
+// Any airframe text either reads or is refused; what reads was valid JSON and can be
+// summarised for the page.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "state_text.h"
+#include "tables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  const std::optional<Spec> spec = read_spec(text, &error);
+  if (!spec) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  if (!nlohmann::json::accept(text)) std::abort();
+  if (!nlohmann::json::accept(ready_summary(*spec))) std::abort();
+  return 0;
+}

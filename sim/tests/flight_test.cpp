@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "builders.h"
+#include "flight.h"
+
+namespace {
+
+TEST(Flight, Helpers) {
+  EXPECT_EQ(dead_band(0.06f, 0.06f), 0.0f);
+  EXPECT_EQ(dead_band(0.06f, -0.05f), 0.0f);
+  EXPECT_FLOAT_EQ(dead_band(0.06f, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(dead_band(0.06f, -0.53f), -0.5f);
+  EXPECT_EQ(clamp_len(glm::vec3(1, 0, 0), 1.0f), glm::vec3(1, 0, 0));
+  const glm::vec3 long_one = clamp_len(glm::vec3(3, 0, 4), 1.5f);
+  EXPECT_FLOAT_EQ(long_one.x, 0.9f);
+  EXPECT_FLOAT_EQ(long_one.z, 1.2f);
+}
+
+TEST(Flight, DisarmedOnGroundIgnoresSticksAndSpinsDown) {
+  FlightState s = StateBuilder().build();
+  s.spin = 0.5f;
+  const glm::vec3 start = s.pos;
+  fly(s, sticks(1, 1, 1, 1), 60);
+  EXPECT_EQ(s.pos, start);
+  EXPECT_TRUE(s.landed);
+  EXPECT_NEAR(s.spin, 0.1f, 1e-4f);  // 0.8 per second
+  fly(s, sticks(1), 60);
+  EXPECT_EQ(s.spin, 0.0f);
+  EXPECT_NEAR(s.t, 1.0f, 1e-5f);
+}
+
+TEST(Flight, LiftOffThreshold) {
+  FlightState stays = StateBuilder().armed().build();
+  flight_step(stays, sticks(0.2f), kStep);
+  EXPECT_TRUE(stays.landed);
+  EXPECT_EQ(stays.pos.y, 0.0f);
+  // Idles at 0.35 plus half the shaped throttle.
+  EXPECT_NEAR(stays.spin, (0.35f + 0.5f * dead_band(0.06f, 0.2f)) * (1 - std::exp(-kStep / 0.2f)), 1e-6f);
+
+  FlightState lifts = StateBuilder().armed().build();
+  flight_step(lifts, sticks(0.21f), kStep);
+  EXPECT_FALSE(lifts.landed);
+  EXPECT_GT(lifts.vel.y, 0.0f);
+  EXPECT_GT(lifts.pos.y, 0.0f);
+}
+
+TEST(Flight, ClimbRateAfterOneSecondOfFullThrottle) {
+  FlightState s = StateBuilder().armed().build();
+  fly(s, sticks(1), 120);
+  EXPECT_NEAR(s.vel.y, 2.0f * (1.0f - std::exp(-1.0f / 0.35f)), 1e-4f);
+  EXPECT_NEAR(s.vel.y, 1.885f, 1e-3f);
+  EXPECT_NEAR(s.spin, 0.85f, 0.01f);
+}
+
+TEST(Flight, TouchdownHardness) {
+  struct Case {
+    float sink;
+    bool armed;
+    float expected_hard;
+  };
+  const Case cases[] = {
+      {0.04f, true, 0.7f},   // soft armed touchdown keeps the previous value
+      {0.06f, true, 0.06f},
+      {0.04f, false, 0.04f + 9.81f * kStep},  // disarmed: recorded whatever it is
+  };
+  for (const Case& c : cases) {
+    FlightState s = StateBuilder().armed(c.armed).flying(0.0001f).moving({0, -c.sink, 0}).hard(0.7f).build();
+    // Hold the descent rate: the throttle that asks for exactly this sink.
+    s.spec.vz_tau = 0.0f;
+    flight_step(s, sticks(-(c.sink / 3.0f) * 0.94f - 0.06f), kStep);
+    EXPECT_TRUE(s.landed) << c.sink;
+    EXPECT_EQ(s.pos.y, 0.0f);
+    EXPECT_EQ(s.vel, glm::vec3(0.0f));
+    EXPECT_NEAR(s.hard, c.expected_hard, 1e-4f) << c.sink << " armed " << c.armed;
+    EXPECT_EQ(s.armed, c.armed);
+  }
+}
+
+TEST(Flight, DisarmedInTheAirFallsAndRecordsTheImpact) {
+  FlightState s = StateBuilder().flying(10).moving({2, 0, 0}).build();
+  s.pitch = 0.2f;
+  s.spin = 0.8f;
+  flight_step(s, sticks(1), kStep);
+  EXPECT_NEAR(s.vel.y, -9.81f * kStep, 1e-6f);
+  EXPECT_NEAR(s.vel.x, 2.0f * (1.0f - 0.42f * kStep), 1e-6f);
+  EXPECT_LT(s.pitch, 0.2f);
+  int steps = 1;
+  while (!s.landed && steps < 1000) flight_step(s, sticks(1), kStep), ++steps;
+  ASSERT_TRUE(s.landed);
+  // Free fall from 10 m: about sqrt(2 g h) = 14 m/s.
+  EXPECT_NEAR(s.hard, 14.0f, 0.2f);
+  EXPECT_EQ(s.pitch, 0.0f);
+  EXPECT_FALSE(s.armed);
+}
+
+TEST(Flight, HoldCapturedOnlyBelowSixTenthsAtStartOfStep) {
+  FlightState s = StateBuilder().armed().flying(5).moving({2, 0, 0}).build();
+  glm::vec2 before{};
+  for (int i = 0; i < 2000 && !s.hold; ++i) {
+    before = {s.pos.x, s.pos.z};
+    const float speed = std::hypot(s.vel.x, s.vel.z);
+    flight_step(s, sticks(0), kStep);
+    if (s.hold) EXPECT_LT(speed, 0.6f);
+    else EXPECT_GE(speed, 0.6f);
+  }
+  ASSERT_TRUE(s.hold);
+  EXPECT_EQ(*s.hold, before);
+  EXPECT_NE(*s.hold, glm::vec2(s.pos.x, s.pos.z));
+}
+
+TEST(Flight, HoldPullsAtMostOneAndAHalfMetresPerSecond) {
+  FlightState s = StateBuilder().armed().flying(5).build();
+  s.hold = glm::vec2(s.pos.x + 10.0f, s.pos.z);
+  fly(s, sticks(0), 600);
+  EXPECT_NEAR(s.vel.x, 1.5f, 0.02f);
+  EXPECT_NEAR(s.vel.z, 0.0f, 1e-3f);
+  fly(s, sticks(0), 3000);
+  EXPECT_NEAR(s.pos.x, s.hold->x, 0.05f);
+}
+
+TEST(Flight, GpsDiagonalStickAsksForRootTwoTimesSpeed) {
+  FlightState s = StateBuilder().armed().flying(5).build();
+  fly(s, sticks(0, 0, 1, 1), 1200);
+  // Facing -z: forward is -z, right is +x.
+  EXPECT_NEAR(s.vel.x, 5.0f, 0.05f);
+  EXPECT_NEAR(s.vel.z, -5.0f, 0.05f);
+  EXPECT_FALSE(s.hold);
+  FlightState early = StateBuilder().armed().flying(5).build();
+  for (int i = 0; i < 240; ++i) {
+    flight_step(early, sticks(0, 0, 1, 1), kStep);
+    const float tilt = std::atan(std::hypot(std::tan(early.pitch), std::tan(early.roll)));
+    EXPECT_LE(tilt, 18.0f * kDegToRad + 1e-4f);
+  }
+}
+
+TEST(Flight, AttitudeModeDriftsWithTheAir) {
+  FlightState s = StateBuilder().armed().flying(5).atti().wind({3, 0}).build();
+  fly(s, sticks(0), 120 * 30);
+  EXPECT_NEAR(s.vel.x, 3.0f, 0.01f);
+  EXPECT_NEAR(s.vel.z, 0.0f, 1e-4f);
+  EXPECT_FALSE(s.hold);
+}
+
+TEST(Flight, GpsHoldsAgainstWind) {
+  FlightState s = StateBuilder().armed().flying(5).wind({5, 0}, 0.25f).build();
+  const glm::vec3 start = s.pos;
+  fly(s, sticks(0), 120 * 30);
+  ASSERT_TRUE(s.hold);
+  EXPECT_NEAR(s.pos.x, start.x, 0.5f);
+}
+
+TEST(Flight, YawIsNeverWrapped) {
+  FlightState s = StateBuilder().armed().flying(5).build();
+  fly(s, sticks(0, 1), 1200);
+  // Right stick turns clockwise from above: heading goes negative, 75°/s for ~10 s.
+  EXPECT_LT(s.yaw * 57.29578f, -700.0f);
+}
+
+TEST(Flight, GustStaysWithinItsBounds) {
+  FlightState s = StateBuilder().wind({3, 0}, 0.25f).build();
+  float low = 100, high = -100;
+  for (int i = 0; i < 120 * 60; ++i) {
+    s.t += kStep;
+    const glm::vec3 w = wind_now(s);
+    low = std::min(low, w.x);
+    high = std::max(high, w.x);
+    EXPECT_EQ(w.z, 0.0f);
+  }
+  EXPECT_GE(low, 2.25f);
+  EXPECT_LE(high, 3.75f);
+  EXPECT_LT(low, 2.5f);
+  EXPECT_GT(high, 3.5f);
+}
+
+TEST(Flight, StickBeyondFullTravelIsLimited) {
+  FlightState a = StateBuilder().armed().build();
+  FlightState b = a;
+  fly(a, sticks(1), 60);
+  fly(b, sticks(5), 60);
+  EXPECT_EQ(a.pos, b.pos);
+}
+
+TEST(Flight, ZeroTimeConstantsFollowAtOnce) {
+  FlightState s = StateBuilder().armed().build();
+  s.spec.vz_tau = 0.0f;
+  s.spec.tilt_tau = -1.0f;
+  s.spec.yaw_tau = 0.0f;
+  flight_step(s, sticks(1, 1), kStep);
+  EXPECT_NEAR(s.vel.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(s.yaw_vel, -75.0f * kDegToRad, 1e-3f);
+  EXPECT_TRUE(std::isfinite(s.pitch));
+}
+
+}  // namespace
