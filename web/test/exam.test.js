@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DroneExam, wrap, headingOf } from '../exam.js';
-import { COURSE, Flight, FLY, exam, legExam, table, take } from './flight.js';
+import { COURSE } from './fixtures.js';
+import { Flight, FLY, exam, legExam, table, take } from './flight.js';
 
 const IDS = ['takeoff', 'hover', 'straight', 'triangle', 'circle', 'emergency', 'normal', 'crosswind'];
 

@@ -2,18 +2,9 @@
 // flight that publishes states 20 times a second as the simulation module does.
 import { readFileSync } from 'node:fs';
 import { DroneExam, headingOf } from '../exam.js';
+import { COURSE } from './fixtures.js';
 
 export const DT = 0.05;
-
-export const COURSE = {
-  pilot: [0, 0],
-  pads: { H: { at: [0, -15], size: 2 }, F: { at: [6, -13], size: 2 } },
-  circle: { center: [0, -22.5], r: 7.5 },
-  points: { A: [0, -22.5], B: [-7.5, -22.5], C: [0, -30], D: [7.5, -22.5], E: [0, -72.5] },
-  field: { min: [-17.5, -80], max: [17.5, 0] },
-  safety_z: -4.0,
-  ceiling: 20,
-};
 
 const SHIPPED = readFileSync(new URL('../exam.json', import.meta.url), 'utf8');
 
