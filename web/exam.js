@@ -5,6 +5,9 @@
 const DEG = 180 / Math.PI;
 const NO_STICK = Object.freeze({ thr: 0, yaw: 0, pitch: 0, roll: 0 });
 
+// Throttle plays no part in the control check.
+const CHECKED_STICKS = ['pitch', 'roll', 'yaw'];
+
 // Leg kinds on which touching the ground is part of the task, not a crash.
 const GROUND_LEGS = new Set(['arm', 'takeoff', 'land', 'emergency', 'mode']);
 
@@ -235,7 +238,10 @@ export class DroneExam {
 }
 
 // Straight line of a goto or climb leg, or of the emergency descent, as seen from
-// the state: how far along it the drone has got and how far it is off it.
+// the state: how far along it the drone has got and how far it is off it. Written
+// into one scratch record, since it runs on every scoring step.
+const LINE = { len: 0, s: 0, off: 0, side: 0 };
+
 function alongLine(leg, st, tx, tz) {
   const ax = tx - leg.x0;
   const ay = leg.ty - leg.y0;
@@ -246,8 +252,11 @@ function alongLine(leg, st, tx, tz) {
   const pz = st.z - leg.z0;
   const s = (px * ax + py * ay + pz * az) / len;
   const off = Math.sqrt(Math.max(0, px * px + py * py + pz * pz - s * s));
-  const side = Math.abs(px * az - pz * ax) / (Math.hypot(ax, az) || 1e-6);
-  return { len, s, off, side };
+  LINE.len = len;
+  LINE.s = s;
+  LINE.off = off;
+  LINE.side = Math.abs(px * az - pz * ax) / (Math.hypot(ax, az) || 1e-6);
+  return LINE;
 }
 
 const LEG_RULES = {
@@ -278,7 +287,7 @@ const LEG_RULES = {
 
   check(exam, leg, st, stick, dt) {
     const tol = exam.tol;
-    for (const name of ['pitch', 'roll', 'yaw']) {
+    for (const name of CHECKED_STICKS) {
       if (Math.abs(stick[name] || 0) > tol.check_in) leg.seen.add(name);
     }
     if (flatDist(st, leg.x0, leg.z0) > 1.5 * tol.pos) exam.U('점검 중 자리를 벗어남');
@@ -422,8 +431,10 @@ function flyEmergency(exam, leg, st, stick, dt, sp) {
     } else {
       leg.still = 0;
     }
+    // The pause is a hover low over the pad; a touchdown, still as it is, is no pause,
+    // or landing straight away would always count as having paused to correct.
     const overPad = flatDist(st, leg.tx, leg.tz) < half + tol.pos;
-    if (sp < 0.3 && Math.abs(st.vy) < 0.25 && overPad && st.t - leg.t0 > 1) {
+    if (!st.landed && sp < 0.3 && Math.abs(st.vy) < 0.25 && overPad && st.t - leg.t0 > 1) {
       leg.paused = st.t;
       leg.travelT = st.t - leg.t0;
       if (st.y > pauseAlt + 0.1) exam.U(`비상: 착륙장 위 ${pauseAlt}m 보다 높은 곳에서 멈춤`);

@@ -311,8 +311,11 @@ const LEG_CASES = [
   ['emergency lands 0.7 m off, hard', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
     (f) => f.move({ x: 6.7, y: 0.7, z: -13 }, 3).wait(0.5).land(2.5),
     ['비상: 착륙장을 벗어나 착륙 (다리 기준)', '세게 내려앉음'], true],
-  ['emergency touches down without a pause', { do: 'emergency', pad: 'F' }, { start: 'air:F', y: 0.3 },
+  ['emergency touches down in its first second', { do: 'emergency', pad: 'F' }, { start: 'air:F', y: 0.3 },
     (f) => f.step({ y: 0, landed: true }), ['비상: 착륙 전에 멈춰 위치를 고치지 않음'], true],
+  ['emergency lands on the pad without pausing', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
+    (f) => f.move({ x: 6, y: 0.3, z: -13 }, 3, { settle: false }).step({ y: 0, vx: 0, vy: 0, vz: 0, landed: true }),
+    ['비상: 착륙 전에 멈춰 위치를 고치지 않음'], true],
 ];
 
 test('every leg rule records its reasons', () => {
