@@ -208,7 +208,8 @@ export class DroneExam {
     }
     if (!st.armed && this.wasAir && !st.landed) return this.stop('공중에서 시동이 꺼짐');
     this.wasAir = airborne;
-    const rule = LEG_RULES[this.leg.do];
+    const kind = this.leg.do;
+    const rule = Object.hasOwn(LEG_RULES, kind) ? LEG_RULES[kind] : null;
     if (rule) rule(this, this.leg, st, stick ?? NO_STICK, dt, sp);
     else this.nextLeg(st);
   }

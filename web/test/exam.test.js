@@ -394,8 +394,10 @@ test('changing the tolerance pos moves every position rule but keeps the fixed t
 });
 
 test('a leg kind the engine does not know ends at once, and the call leg raises its call', () => {
-  const e = legExam([{ do: 'dance' }, { do: 'call', say: '{dir} 비상!' }]);
+  const e = legExam([{ do: 'dance' }, { do: 'toString' }, { do: 'call', say: '{dir} 비상!' }]);
   const f = new Flight(e).step();
+  assert.equal(e.leg.do, 'toString');
+  f.step();
   assert.equal(e.leg.do, 'call');
   assert.deepEqual(take(e), [{ kind: 'call', text: '왼쪽 비상!' }]);
   assert.equal(e.say, '왼쪽 비상!');
