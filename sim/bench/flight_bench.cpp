@@ -19,26 +19,17 @@ FlightState hovering() {
   return s;
 }
 
-void BM_FlightStepGps(benchmark::State& bench) {
+// Argument 0: GPS mode (the heavier path), 1: attitude mode.
+void BM_FlightStep(benchmark::State& bench) {
   FlightState s = hovering();
+  s.atti = bench.range(0) == 1;
   const StickInput in{0.1f, 0.2f, 0.5f, -0.3f};
   for (auto _ : bench) {
     flight_step(s, in, 1.0f / 120.0f);
     benchmark::DoNotOptimize(s);
   }
 }
-BENCHMARK(BM_FlightStepGps);
-
-void BM_FlightStepAtti(benchmark::State& bench) {
-  FlightState s = hovering();
-  s.atti = true;
-  const StickInput in{0.1f, 0.2f, 0.5f, -0.3f};
-  for (auto _ : bench) {
-    flight_step(s, in, 1.0f / 120.0f);
-    benchmark::DoNotOptimize(s);
-  }
-}
-BENCHMARK(BM_FlightStepAtti);
+BENCHMARK(BM_FlightStep)->Arg(0)->Arg(1);
 
 void BM_StateText(benchmark::State& bench) {
   const FlightState s = hovering();

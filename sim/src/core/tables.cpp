@@ -106,14 +106,15 @@ bool read_position(const JsonNode& node, Reading& reading, glm::vec2& out) {
   return true;
 }
 
-ValueReader position_into(glm::vec2& out) {
-  return [&out](const JsonNode& node, Reading& reading) { return read_position(node, reading, out); };
+// Binds a reader of a sub-record to the place it fills.
+template <typename T>
+ValueReader into(T& out, bool (*read)(const JsonNode&, Reading&, T&)) {
+  return [&out, read](const JsonNode& node, Reading& reading) { return read(node, reading, out); };
 }
 
 // A name given twice keeps its later entry, as a plain name map would.
 template <typename T>
-ValueReader map_into(std::map<std::string, T>& out,
-                     std::function<bool(const JsonNode&, Reading&, T&)> read_entry) {
+ValueReader map_into(std::map<std::string, T>& out, bool (*read_entry)(const JsonNode&, Reading&, T&)) {
   return [&out, read_entry](const JsonNode& node, Reading& reading) {
     if (node.kind != JsonNode::Kind::Object) return reading.wrong_type(node, "object");
     for (std::size_t i = 0; i < node.items.size(); ++i) {
@@ -128,37 +129,31 @@ ValueReader map_into(std::map<std::string, T>& out,
 
 bool read_pad(const JsonNode& node, Reading& reading, Pad& pad) {
   return read_record(node, reading, {
-      {"at", true, position_into(pad.at)},
+      {"at", true, into(pad.at, read_position)},
       {"size", true, number_into(pad.size)},
   });
 }
 
-ValueReader fence_into(Fence& fence) {
-  return [&fence](const JsonNode& node, Reading& reading) {
-    return read_record(node, reading, {
-        {"z", true, number_into(fence.z)},
-        {"half", true, number_into(fence.half)},
-        {"h", false, number_into(fence.h)},
-    });
-  };
+bool read_fence(const JsonNode& node, Reading& reading, Fence& fence) {
+  return read_record(node, reading, {
+      {"z", true, number_into(fence.z)},
+      {"half", true, number_into(fence.half)},
+      {"h", false, number_into(fence.h)},
+  });
 }
 
-ValueReader circle_into(Circle& circle) {
-  return [&circle](const JsonNode& node, Reading& reading) {
-    return read_record(node, reading, {
-        {"center", true, position_into(circle.center)},
-        {"r", true, number_into(circle.r)},
-    });
-  };
+bool read_circle(const JsonNode& node, Reading& reading, Circle& circle) {
+  return read_record(node, reading, {
+      {"center", true, into(circle.center, read_position)},
+      {"r", true, number_into(circle.r)},
+  });
 }
 
-ValueReader rect_into(Rect& rect) {
-  return [&rect](const JsonNode& node, Reading& reading) {
-    return read_record(node, reading, {
-        {"min", true, position_into(rect.min)},
-        {"max", true, position_into(rect.max)},
-    });
-  };
+bool read_rect(const JsonNode& node, Reading& reading, Rect& rect) {
+  return read_record(node, reading, {
+      {"min", true, into(rect.min, read_position)},
+      {"max", true, into(rect.max, read_position)},
+  });
 }
 
 // The only key that may be null: null, like absence, means no perimeter fence.
@@ -223,12 +218,12 @@ std::optional<Field> read_field(std::string_view json, std::string* error) {
   Field field;
   Reading reading;
   const bool ok = read_record(*root, reading, {
-      {"pilot", true, position_into(field.pilot)},
-      {"fence", true, fence_into(field.fence)},
-      {"pads", true, map_into<Pad>(field.pads, read_pad)},
-      {"circle", true, circle_into(field.circle)},
-      {"points", true, map_into<glm::vec2>(field.points, read_position)},
-      {"field", true, rect_into(field.field)},
+      {"pilot", true, into(field.pilot, read_position)},
+      {"fence", true, into(field.fence, read_fence)},
+      {"pads", true, map_into(field.pads, read_pad)},
+      {"circle", true, into(field.circle, read_circle)},
+      {"points", true, map_into(field.points, read_position)},
+      {"field", true, into(field.field, read_rect)},
       {"perimeter", false, perimeter_into(field.perimeter)},
   });
   return finish(ok, std::move(field), reading, error);
