@@ -151,6 +151,20 @@ TEST(Flight, GpsHoldsAgainstWind) {
   EXPECT_NEAR(s.pos.x, start.x, 0.5f);
 }
 
+// The 18° tilt limit can cancel the drag of about 7.6 m/s of wind, no more.
+TEST(Flight, GpsHoldLimitAgainstStrongWind) {
+  struct Case {
+    float wind;
+    bool holds;
+  };
+  for (const Case& c : {Case{7.0f, true}, Case{9.0f, false}}) {
+    FlightState s = StateBuilder().armed().flying(5).wind({0, c.wind}).build();
+    const glm::vec3 start = s.pos;
+    fly(s, sticks(0), 120 * 60);
+    EXPECT_EQ(std::fabs(s.pos.z - start.z) < 0.5f, c.holds) << c.wind << " m/s, drifted " << s.pos.z - start.z;
+  }
+}
+
 TEST(Flight, YawIsNeverWrapped) {
   FlightState s = StateBuilder().armed().flying(5).build();
   fly(s, sticks(0, 1), 1200);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,18 @@ std::string course_with(const std::string& key, const std::string& value) {
     text += "," + quoted + value;
   }
   return text + "}";
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Tables, CompiledCopiesAreTheShippedFilesByteForByte) {
+  EXPECT_EQ(compiled_drone_json(), file_text(SIM_WEB_DIR "/drone.json"));
+  EXPECT_EQ(compiled_course_json(), file_text(SIM_WEB_DIR "/course.json"));
 }
 
 TEST(Tables, ShippedFilesReadAsDescribed) {
