@@ -32,8 +32,8 @@ define sim_fuzz_run
 	for t in $(SIM_FUZZ_TARGETS); do \
 	  mkdir -p $(SIM_FUZZ_DIR)/corpus/$$t; \
 	  case $$t in \
-	    fuzz_spec) seeds=$(SIM_FUZZ_DIR)/seeds/spec; extra= ;; \
-	    fuzz_field) seeds=$(SIM_FUZZ_DIR)/seeds/field; extra= ;; \
+	    fuzz_spec) seeds=$(SIM_FUZZ_DIR)/seeds/spec; extra=-dict=sim/fuzz/tables.dict ;; \
+	    fuzz_field) seeds=$(SIM_FUZZ_DIR)/seeds/field; extra=-dict=sim/fuzz/tables.dict ;; \
 	    fuzz_command) seeds=sim/fuzz/seeds/command; extra=-dict=sim/fuzz/command.dict ;; \
 	  esac; \
 	  echo "fuzz: $$t for $(1) s"; \
