@@ -1,0 +1,50 @@
+#include "culling.h"
+
+#include <algorithm>
+#include <cmath>
+
+Sphere mesh_bounds(const Mesh& mesh) {
+  if (mesh.positions.empty()) return {};
+  glm::vec3 lo = mesh.positions.front(), hi = lo;
+  for (const glm::vec3& p : mesh.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  Sphere s{(lo + hi) * 0.5f, 0.0f};
+  for (const glm::vec3& p : mesh.positions) s.radius = std::max(s.radius, glm::length(p - s.center));
+  return s;
+}
+
+Sphere world_sphere(const Sphere& local, const glm::mat4& world) {
+  float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                          glm::length(glm::vec3(world[2]))});
+  return {glm::vec3(world * glm::vec4(local.center, 1.0f)), local.radius * scale};
+}
+
+bool sphere_in_view(const glm::mat4& m, const Sphere& s) {
+  // Planes of a clip volume -w <= x,y,z <= w, read from the matrix's rows.
+  glm::vec4 row[4];
+  for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+  const glm::vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                               row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+  for (const glm::vec4& p : planes) {
+    float len = glm::length(glm::vec3(p));
+    if (len == 0.0f) continue;
+    if ((glm::dot(glm::vec3(p), s.center) + p.w) / len < -s.radius) return false;
+  }
+  return true;
+}
+
+const Sphere& MeshBoundsCache::get(const Store<Mesh>& meshes, Handle<Mesh> mesh) {
+  std::size_t i = mesh.index;
+  if (i >= spheres_.size()) {
+    spheres_.resize(i + 1);
+    versions_.resize(i + 1, 0);
+  }
+  std::uint32_t version = meshes.version(mesh);
+  if (versions_[i] != version) {
+    spheres_[i] = mesh_bounds(meshes.get(mesh));
+    versions_[i] = version;
+  }
+  return spheres_[i];
+}

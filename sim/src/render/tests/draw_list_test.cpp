@@ -1,0 +1,138 @@
+#include "draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "scene_builder.h"
+
+namespace {
+
+const glm::mat4 kCameraWorld(1.0f);  // at the origin, looking down -z
+const glm::mat4 kViewProjection = glm::perspective(0.87266463f, 16.0f / 9.0f, 0.1f, 700.0f);
+
+struct Planned {
+  std::vector<DrawItem> items;
+  DrawPlan plan;
+};
+
+Planned plan(SceneBuilder& s) {
+  MeshBoundsCache bounds;
+  Planned p;
+  p.items = collect_draws(s.world, s.assets, bounds, kCameraWorld);
+  p.plan = plan_camera_pass(p.items, kViewProjection);
+  return p;
+}
+
+TEST(DrawList, SkipsHiddenEntitiesAndUnknownAssets) {
+  SceneBuilder s;
+  auto mesh = s.mesh();
+  auto mat = s.material();
+  s.draw({0, 0, -5}, mesh, mat);
+  Entity hidden = s.draw({1, 0, -5}, mesh, mat);
+  s.world.get<InheritedVisible>(hidden)->visible = false;
+  s.draw({2, 0, -5}, Handle<Mesh>{42}, mat);
+  s.draw({3, 0, -5}, mesh, Handle<Material>{});
+  Entity no_visibility = s.draw({4, 0, -5}, mesh, mat);
+  s.world.remove<InheritedVisible>(no_visibility);
+  EXPECT_EQ(plan(s).items.size(), 2u);
+}
+
+TEST(DrawList, SharedMeshAndMaterialBecomeOneInstancedBatch) {
+  SceneBuilder s;
+  auto stripe = s.mesh();
+  auto paint = s.material();
+  auto tree = s.mesh();
+  auto crown = s.material();
+  for (int i = 0; i < 300; ++i) s.draw({0.1f * i - 15, 0, -20 - 0.2f * i}, stripe, paint);
+  for (int i = 0; i < 30; ++i) s.draw({-5, 0, -10 - 3.0f * i}, tree, crown);
+  Planned p = plan(s);
+  ASSERT_EQ(p.plan.batches.size(), 2u);
+  std::uint32_t total = 0;
+  for (const DrawBatch& b : p.plan.batches) {
+    for (std::uint32_t k = b.first; k < b.first + b.count; ++k) {
+      EXPECT_EQ(p.items[p.plan.order[k]].mesh, b.mesh);
+      EXPECT_EQ(p.items[p.plan.order[k]].material, b.material);
+    }
+    total += b.count;
+  }
+  EXPECT_EQ(total, 330u);
+}
+
+TEST(DrawList, OpaqueGroupsFrontToBackThenBlendedBackToFront) {
+  SceneBuilder s;
+  auto mesh = s.mesh();
+  auto near_mat = s.material();
+  auto far_mat = s.material();
+  auto glass = s.material(AlphaMode::Blend);
+  s.draw({0, 0, -50}, mesh, far_mat);
+  s.draw({0, 0, -8}, mesh, glass);
+  s.draw({0, 0, -5}, mesh, near_mat);
+  s.draw({0, 0, -30}, mesh, glass);
+  s.draw({0, 0, -40}, mesh, near_mat);
+  s.draw({0, 0, -20}, mesh, glass);
+  Planned p = plan(s);
+  std::vector<float> depths;
+  for (std::uint32_t i : p.plan.order) depths.push_back(p.items[i].depth);
+  EXPECT_EQ(depths, (std::vector<float>{5, 40, 50, 30, 20, 8}));
+  ASSERT_EQ(p.plan.batches.size(), 3u);  // near pair, far one, the glass run
+  EXPECT_EQ(p.plan.batches[0].count, 2u);
+  EXPECT_TRUE(p.plan.batches[2].blend);
+  EXPECT_EQ(p.plan.batches[2].count, 3u);
+}
+
+TEST(DrawList, BlendedNeighboursShareABatchOnlyWhenAdjacent) {
+  SceneBuilder s;
+  auto mark = s.mesh();
+  auto net = s.mesh();
+  auto trail = s.material(AlphaMode::Blend);
+  auto netting = s.material(AlphaMode::Blend);
+  for (float z : {-10.0f, -11.0f, -12.0f}) s.draw({0, 0, z}, mark, trail);
+  s.draw({0, 0, -15}, net, netting);
+  for (float z : {-20.0f, -21.0f}) s.draw({0, 0, z}, mark, trail);
+  std::vector<std::uint32_t> counts;
+  for (const DrawBatch& b : plan(s).plan.batches) counts.push_back(b.count);
+  EXPECT_EQ(counts, (std::vector<std::uint32_t>{2, 1, 3}));
+}
+
+TEST(DrawList, CullsWhatTheCameraCannotSee) {
+  SceneBuilder s;
+  auto mesh = s.mesh();
+  auto mat = s.material();
+  s.draw({0, 0, -5}, mesh, mat);
+  s.draw({0, 0, 5}, mesh, mat);      // behind
+  s.draw({0, 0, -800}, mesh, mat);   // beyond the far plane
+  s.draw({200, 0, -5}, mesh, mat);   // far off to the side
+  Entity big = s.draw({30, 0, -5}, mesh, mat);  // off to the side but scaled into view
+  s.world.get<GlobalTransform>(big)->matrix = glm::scale(glm::translate(glm::mat4(1.0f), {30, 0, -5}), {60, 1, 60});
+  Planned p = plan(s);
+  EXPECT_EQ(p.items.size(), 5u);
+  EXPECT_EQ(p.plan.order.size(), 2u);
+}
+
+TEST(ShadowPlan, OpaqueCastersPerCascadeBatchedByMeshAcrossMaterials) {
+  SceneBuilder s;
+  auto box = s.mesh();
+  auto red = s.material();
+  auto blue = s.material();
+  auto glass = s.material(AlphaMode::Blend);
+  s.draw({0, 0, -5}, box, red);
+  s.draw({0, 0, -6}, box, blue);
+  s.draw({0, 0, -7}, box, glass);   // blended: no shadow
+  Entity ring = s.draw({0, 0, -8}, box, red);
+  s.world.add(ring, NoShadow{});
+  s.draw({0, 0, -60}, box, red);    // only in the far cascade
+  MeshBoundsCache bounds;
+  std::vector<DrawItem> items = collect_draws(s.world, s.assets, bounds, kCameraWorld);
+  glm::mat4 light = glm::lookAt(glm::vec3(0), glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+  std::vector<glm::mat4> cascades = {glm::ortho(-10.f, 10.f, -10.f, 20.f, -50.f, 50.f) * light,
+                                     glm::ortho(-80.f, 80.f, -10.f, 100.f, -50.f, 50.f) * light};
+  ShadowPlan shadow = plan_shadow_pass(items, cascades);
+  ASSERT_EQ(shadow.batches.size(), 1u);
+  EXPECT_EQ(shadow.batches[0].count, 5u);  // two casters in both cascades, one in the far one
+  int far_only = 0;
+  for (const ShadowCaster& c : shadow.casters) far_only += items[c.item].world[3].z == -60.0f ? 1 : 0;
+  EXPECT_EQ(far_only, 1);
+}
+
+}  // namespace
