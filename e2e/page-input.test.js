@@ -1,0 +1,66 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, commands, commandsSince, waitState } from './page-lib.js';
+
+let b;
+before(async () => { b = await openBrowser(); });
+after(() => b?.close());
+
+const stick = (page, name, test) => page.waitForFunction(`(() => { const v = window.droneIn[${JSON.stringify(name)}]; return ${test}; })()`);
+
+test('flying keys act by physical key code, also with a Korean input method', async () => {
+  const page = await openTrainer(b, '?start=free');
+  await page.keyboard.down('KeyW');
+  await stick(page, 'thr', 'v > 0.5');
+  await page.keyboard.up('KeyW');
+  await stick(page, 'thr', 'v === 0');
+  // A Korean input method reports the character it types; the key code stays.
+  const key = (type, code, k) => page.evaluate(([t, c, kk]) =>
+    window.dispatchEvent(new KeyboardEvent(t, { code: c, key: kk, bubbles: true })), [type, code, k]);
+  await key('keydown', 'KeyD', 'ㅇ');
+  await stick(page, 'yaw', 'v > 0.5');
+  await key('keyup', 'KeyD', 'ㅇ');
+  await stick(page, 'yaw', 'v === 0');
+  const mark = (await commands(page)).length;
+  await page.focus('#learner');
+  await key('keydown', 'KeyM', 'ㅡ');
+  await key('keyup', 'KeyM', 'ㅡ');
+  assert.deepEqual(await commandsSince(page, mark), ['mode:atti']);
+  await page.close();
+});
+
+test('the two-stick gesture arms once per hold and disarms on the next', async () => {
+  const page = await openTrainer(b, '?start=free');
+  await waitState(page, 's.landed && !s.armed && Math.abs(s.z + 15) < 0.3');
+  const gesture = ['KeyS', 'KeyD', 'ArrowDown', 'ArrowLeft'];
+  const hold = async () => {
+    const mark = (await commands(page)).length;
+    for (const k of gesture) await page.keyboard.down(k);
+    await page.waitForTimeout(3000);
+    for (const k of gesture) await page.keyboard.up(k);
+    return (await commandsSince(page, mark)).filter((c) => c.startsWith('arm:'));
+  };
+  assert.deepEqual(await hold(), ['arm:1']);
+  await waitState(page, 's.armed');
+  assert.match(await page.textContent('#toast'), /시동 걸림 \(두 막대\)/);
+  assert.deepEqual(await hold(), ['arm:0']);
+  await waitState(page, '!s.armed');
+  await page.close();
+});
+
+test('Enter arms on the ground and refuses in the air', async () => {
+  const page = await openTrainer(b, '?start=free');
+  await waitState(page, 's.landed && !s.armed');
+  let mark = (await commands(page)).length;
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await commandsSince(page, mark), ['arm:1']);
+  await waitState(page, 's.armed');
+  await page.evaluate(() => window.droneCmds.push('pos:0,5,-15,0'));
+  await waitState(page, '!s.landed && s.y > 3');
+  mark = (await commands(page)).length;
+  await page.keyboard.press('Enter');
+  assert.deepEqual((await commandsSince(page, mark)).filter((c) => c.startsWith('arm')), []);
+  assert.match(await page.textContent('#toast'), /공중에서는 시동을 끌 수 없어요/);
+  await page.close();
+});

@@ -1,0 +1,50 @@
+// Shared start-up of the trainer page tests: a page whose command queue writes are
+// recorded, opened on build/web with the real simulation module.
+
+// Runs in the page before its scripts. The module drains `droneCmds` by replacing
+// the array, so every array ever set there records what is pushed into it.
+function recordCommands() {
+  const log = [];
+  let current;
+  Object.defineProperty(window, 'droneCmds', {
+    configurable: true,
+    get() { return current; },
+    set(v) {
+      current = v;
+      if (Array.isArray(v)) {
+        const push = v.push;
+        v.push = function recorded(...cmds) {
+          log.push(...cmds);
+          return push.apply(this, cmds);
+        };
+      }
+    },
+  });
+  window.__cmds = log;
+}
+
+export const FIRST_STATE = 120_000;
+
+// Opens the page with a query and waits for the first state (the menu then shows).
+export async function openTrainer(b, query = '', viewport) {
+  const page = await b.newPage();
+  if (viewport) await page.setViewportSize(viewport);
+  await page.addInitScript(recordCommands);
+  await page.goto(`${b.base}/index.html${query}`);
+  await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
+  return page;
+}
+
+export const commands = (page) => page.evaluate(() => [...window.__cmds]);
+
+// Commands queued since a mark taken with commands().length.
+export async function commandsSince(page, mark) {
+  return (await commands(page)).slice(mark);
+}
+
+export const visible = (page, sel) => page.locator(sel).isVisible();
+
+// Waits for a state that satisfies the test, given as the body of (s) => ...
+export function waitState(page, test, timeout = 30_000) {
+  return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });
+}

@@ -1,0 +1,92 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, commands, commandsSince, visible, waitState } from './page-lib.js';
+
+let b;
+before(async () => { b = await openBrowser(); });
+after(() => b?.close());
+
+test('the full test places the airframe on H in order, with no guide', async () => {
+  const page = await openTrainer(b);
+  const mark = (await commands(page)).length;
+  await page.click('#go-exam');
+  const cmds = await commandsSince(page, mark);
+  assert.deepEqual(cmds.slice(0, 3), ['trail:clear', 'guide:0', 'reset:0,-15,0']);
+  assert.match(cmds[3], /^wind:-?[\d.]+,-?[\d.]+,0\.3$/);
+  assert.equal(cmds[4], 'mode:gps');
+  assert.equal(await visible(page, '#menu'), false);
+  assert.equal(await page.textContent('#mode-name'), '실기 시험');
+  assert.equal(await page.textContent('#task-item'), '1. 이륙 비행');
+  assert.equal(await page.textContent('#task-step'), '1/3');
+  await waitState(page, 's.landed && Math.abs(s.z + 15) < 0.3');
+  await page.waitForFunction(() => !window.__drone.exam.waitStart);
+  assert.equal(await visible(page, '#altbar'), false);
+  assert.equal(await visible(page, '#stickmon'), false);
+  await page.click('#guide-btn');
+  assert.match(await page.textContent('#toast'), /실기 시험에서는 도우미를 쓸 수 없어요/);
+  assert.equal((await commands(page)).some((c) => c.startsWith('ring:')), false);
+  await page.close();
+});
+
+// Ends an item run quickly: switching the motors off in the air disqualifies.
+async function crash(page) {
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForFunction(() => window.__drone.exam.done, null, { timeout: 30_000 });
+  return page.evaluate(() => performance.now());
+}
+
+test('a finished scored run opens the result 1.5 s later, replays it and logs it', async () => {
+  const page = await openTrainer(b);
+  await page.fill('#learner', '  김하늘 ');
+  await page.dispatchEvent('#learner', 'change');
+  const mark = (await commands(page)).length;
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  const placed = await commandsSince(page, mark);
+  assert.deepEqual(placed.slice(2, 3), ['pos:0,4,-22.5,0']);
+  assert.equal(placed[4], 'mode:gps');
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  const doneAt = await crash(page);
+  assert.equal(await visible(page, '#result'), false, 'not at once');
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 10_000 });
+  const shownAt = await page.evaluate(() => performance.now());
+  assert.ok(shownAt - doneAt >= 1400, `opened ${shownAt - doneAt} ms after the end`);
+  assert.equal(await page.textContent('#res-badge'), '실격');
+  assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐');
+  assert.match(await page.textContent('#res-sub'), /^비행 \d+분 \d+초 · /);
+  assert.equal(await visible(page, '#res-wrong'), true);
+  const drawn = await page.evaluate(() => {
+    const cv = document.getElementById('res-map');
+    const px = cv.getContext('2d').getImageData(0, 0, cv.width, cv.height).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] > 200 && px[i + 1] < 90 && px[i + 2] < 90) n++;
+    return n;
+  });
+  assert.ok(drawn > 20, 'the airframe marker is drawn on the replay');
+  await page.fill('#res-scrub', '0');
+  assert.match(await page.textContent('#res-at'), /^0초 · 높이 /);
+  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log')));
+  assert.equal(log.length, 1);
+  assert.equal(log[0].who, '김하늘');
+  assert.equal(log[0].kind, '항목 연습');
+  assert.equal(log[0].pass, false);
+  assert.equal(log[0].fail, '공중에서 시동이 꺼짐');
+  assert.equal(log[0].items[0][1], '-');
+  await page.click('#res-menu');
+  assert.equal(await visible(page, '#menu'), true);
+  assert.match(await page.textContent('#log-list'), /실격 항목 연습 · .+ · 직진 -/);
+  await page.close();
+});
+
+test('a demonstration shows its sheet but is never logged', async () => {
+  const page = await openTrainer(b);
+  await page.evaluate(() => window.__drone.start('demo', ['straight']));
+  assert.equal(await page.textContent('#mode-name'), '시범 비행');
+  await crash(page);
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 10_000 });
+  assert.match(await page.textContent('#res-sub'), /^시범 비행 · 비행 /);
+  assert.equal(await visible(page, '#res-wrong'), false);
+  assert.equal(await page.evaluate(() => localStorage.getItem('drone.log')), null);
+  await page.close();
+});
