@@ -6,3 +6,8 @@ test-e2e: web
 	@if compgen -G 'e2e/*.test.js' >/dev/null; then \
 	  node --test --test-concurrency=$(E2E_JOBS) e2e/*.test.js; fi
 TEST_SUITES += test-e2e
+
+.PHONY: bench-page
+bench-page: web
+	node bench/page-frame.js
+BENCH_SUITES += bench-page

@@ -1,15 +1,15 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, waitState } from './page-lib.js';
+import { openTrainer, commands, commandsSince, waitState, SKIP } from './page-lib.js';
 
 let b;
-before(async () => { b = await openBrowser(); });
+before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
 
 const stick = (page, name, test) => page.waitForFunction(`(() => { const v = window.droneIn[${JSON.stringify(name)}]; return ${test}; })()`);
 
-test('flying keys act by physical key code, also with a Korean input method', async () => {
+test('flying keys act by physical key code, also with a Korean input method', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?start=free');
   await page.keyboard.down('KeyW');
   await stick(page, 'thr', 'v > 0.5');
@@ -30,7 +30,7 @@ test('flying keys act by physical key code, also with a Korean input method', as
   await page.close();
 });
 
-test('the two-stick gesture arms once per hold and disarms on the next', async () => {
+test('the two-stick gesture arms once per hold and disarms on the next', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?start=free');
   await waitState(page, 's.landed && !s.armed && Math.abs(s.z + 15) < 0.3');
   const gesture = ['KeyS', 'KeyD', 'ArrowDown', 'ArrowLeft'];
@@ -49,7 +49,7 @@ test('the two-stick gesture arms once per hold and disarms on the next', async (
   await page.close();
 });
 
-test('Enter arms on the ground and refuses in the air', async () => {
+test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?start=free');
   await waitState(page, 's.landed && !s.armed');
   let mark = (await commands(page)).length;

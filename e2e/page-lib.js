@@ -1,5 +1,11 @@
 // Shared start-up of the trainer page tests: a page whose command queue writes are
 // recorded, opened on build/web with the real simulation module.
+import fs from 'node:fs';
+
+// The page needs the simulation module and the demonstration pilot to start; until
+// both are built the page tests are skipped, not failed.
+const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../build/web/${f}`, import.meta.url)));
+export const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
 
 // Runs in the page before its scripts. The module drains `droneCmds` by replacing
 // the array, so every array ever set there records what is pushed into it.

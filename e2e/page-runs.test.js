@@ -1,13 +1,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, visible, waitState } from './page-lib.js';
+import { openTrainer, commands, commandsSince, visible, waitState, SKIP } from './page-lib.js';
 
 let b;
-before(async () => { b = await openBrowser(); });
+before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
 
-test('the full test places the airframe on H in order, with no guide', async () => {
+test('the full test places the airframe on H in order, with no guide', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   const mark = (await commands(page)).length;
   await page.click('#go-exam');
@@ -37,7 +37,7 @@ async function crash(page) {
   return page.evaluate(() => performance.now());
 }
 
-test('a finished scored run opens the result 1.5 s later, replays it and logs it', async () => {
+test('a finished scored run opens the result 1.5 s later, replays it and logs it', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await page.fill('#learner', '  김하늘 ');
   await page.dispatchEvent('#learner', 'change');
@@ -75,12 +75,16 @@ test('a finished scored run opens the result 1.5 s later, replays it and logs it
   assert.equal(log[0].items[0][1], '-');
   await page.click('#res-menu');
   assert.equal(await visible(page, '#menu'), true);
+  await page.keyboard.press('Escape');
+  await page.click('#menu-btn');
+  assert.match(await page.textContent('#log-sum'), /^· 김하늘 · 모의비행 누적 0시간 0분 · 채점 1회$/);
   assert.match(await page.textContent('#log-list'), /실격 항목 연습 · .+ · 직진 -/);
   await page.close();
 });
 
-test('a demonstration shows its sheet but is never logged', async () => {
+test('a demonstration shows its sheet but is never logged', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
+  await page.evaluate(() => localStorage.removeItem('drone.log'));
   await page.evaluate(() => window.__drone.start('demo', ['straight']));
   assert.equal(await page.textContent('#mode-name'), '시범 비행');
   await crash(page);

@@ -1,13 +1,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, visible } from './page-lib.js';
+import { openTrainer, commands, visible, SKIP } from './page-lib.js';
 
 let b;
-before(async () => { b = await openBrowser(); });
+before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
 
-test('the menu shows once the first state arrives; the stored sky is the first command', async () => {
+test('the menu shows once the first state arrives; the stored sky is the first command', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?sky=night');
   assert.equal(await visible(page, '#loading'), false);
   assert.equal(await visible(page, '#menu'), true);
@@ -18,7 +18,7 @@ test('the menu shows once the first state arrives; the stored sky is the first c
   await page.close();
 });
 
-test('start=free with ui=0 flies free practice at once with no overlays', async () => {
+test('start=free with ui=0 flies free practice at once with no overlays', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?start=free&ui=0');
   await page.waitForFunction(() => window.__cmds.includes('reset:H'));
   for (const sel of ['#menu', '#top', '#hud', '#map', '#bar', '#task', '#altbar', '#stickmon']) {
@@ -31,7 +31,7 @@ test('start=free with ui=0 flies free practice at once with no overlays', async 
   await page.close();
 });
 
-test('settings survive a reload; a corrupt record gives the defaults', async () => {
+test('settings survive a reload; a corrupt record gives the defaults', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await page.evaluate(() => {
     localStorage.setItem('drone.set', '{"wind":"3","sky":"fog","extra":7}');

@@ -383,6 +383,8 @@ const bar = {
   now: $('altbar').querySelector('.now'), top: 0, H: 0,
 };
 const monDots = [...$('stickmon').querySelectorAll('i')];
+// Reading the bar's height in the frame would force a layout every frame.
+new ResizeObserver(([e]) => { bar.shownH = e.contentRect.height; }).observe(bar.el);
 
 function drawGuides(inp) {
   const ring = ringText(guideOn ? ringTarget(exam, S, memo) : null);
@@ -396,18 +398,25 @@ function drawGuides(inp) {
   const monOn = guideOn && !sticks.on;
   $('stickmon').classList.toggle('hidden', !monOn);
   if (monOn) {
-    monDots[0].style.left = `${50 + 42 * inp.yaw}%`;
-    monDots[0].style.top = `${50 - 42 * inp.thr}%`;
-    monDots[1].style.left = `${50 + 42 * inp.roll}%`;
-    monDots[1].style.top = `${50 - 42 * inp.pitch}%`;
+    place(monDots[0], 50 + 42 * inp.yaw, 50 - 42 * inp.thr);
+    place(monDots[1], 50 + 42 * inp.roll, 50 - 42 * inp.pitch);
   }
 }
+
+const styles = new WeakMap();
+function setStyle(el, css) {
+  if (styles.get(el) !== css) {
+    styles.set(el, css);
+    el.style.cssText = css;
+  }
+}
+const place = (dot, left, top) => setStyle(dot, `left:${left}%;top:${top}%`);
 
 function drawAltBar() {
   const alt = EX.tol.alt;
   const want = wantAlt(exam, S);
   const top = scaleTop(S.y, want);
-  const H = bar.el.clientHeight;
+  const H = bar.shownH ?? 0;
   if (top !== bar.top || H !== bar.H) {
     bar.top = top;
     bar.H = H;
@@ -423,18 +432,25 @@ function drawAltBar() {
   bar.band.classList.toggle('hidden', want === null);
   if (want !== null) {
     const y0 = barOffset(want + alt, top, H);
-    bar.band.style.top = `${y0}px`;
-    bar.band.style.height = `${barOffset(want - alt, top, H) - y0}px`;
+    setStyle(bar.band, `top:${y0}px;height:${barOffset(want - alt, top, H) - y0}px`);
   }
-  bar.now.style.top = `${barOffset(S.y, top, H)}px`;
+  setStyle(bar.now, `top:${barOffset(S.y, top, H)}px`);
   bar.now.classList.toggle('bad', want !== null && Math.abs(S.y - want) > alt);
   put(bar.now.firstElementChild, `${fix1(S.y)}m`);
 }
 
+// The field itself never changes: drawn once, then copied under each frame's marks.
 const mapCv = $('map');
 const mapG = mapCv.getContext('2d');
+const mapField = document.createElement('canvas');
+mapField.width = mapCv.width;
+mapField.height = mapCv.height;
+const { k: mapK, P: mapP } = drawField(mapField.getContext('2d'), mapField, CO);
 function drawMap() {
-  const { k, P } = drawField(mapG, mapCv, CO);
+  const k = mapK;
+  const P = mapP;
+  mapG.clearRect(0, 0, mapCv.width, mapCv.height);
+  mapG.drawImage(mapField, 0, 0);
   const leg = exam?.leg;
   if (leg && TARGET_LEGS.has(leg.do) && leg.tx !== undefined) {
     mapG.strokeStyle = '#fde68a';

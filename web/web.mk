@@ -4,7 +4,13 @@ WEB_OUT := $(BUILD)/web
 WEB_SOURCES := $(shell find web -type f ! -path 'web/test/*' ! -name '*.mk' 2>/dev/null)
 WEB_COPIES := $(patsubst web/%,$(WEB_OUT)/%,$(WEB_SOURCES))
 
-web: $(WEB_COPIES) $(SIM_WEB_FILES)
+web: $(WEB_COPIES) $(SIM_WEB_FILES) $(WEB_OUT)/build.json
+
+# The build tag the page puts on its table requests: a digest of what was built, so a
+# new build is never answered from a cache and an unchanged one always can be.
+$(WEB_OUT)/build.json: $(WEB_SOURCES) $(SIM_WEB_FILES)
+	@mkdir -p $(dir $@)
+	printf '{"v":"%s"}\n' "$$(cat $^ | sha1sum | cut -c1-10)" > $@
 
 $(WEB_OUT)/%: web/%
 	@mkdir -p $(dir $@)
