@@ -1,0 +1,75 @@
+#include "textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "random.h"
+
+namespace {
+
+float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+// Truncating conversion that also turns NaN into 0 and saturates.
+std::uint8_t to_byte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(v);
+}
+
+}  // namespace
+
+std::vector<float> value_noise(int n, std::uint32_t seed) {
+  std::vector<float> lattice(static_cast<std::size_t>(n) * n);
+  std::uint32_t state = seed;
+  for (float& v : lattice) v = rand01(state);
+  auto lat = [&](int c, int r) { return lattice[(r % n) * n + (c % n)]; };
+
+  std::vector<float> out(kNoiseSize * kNoiseSize);
+  for (int y = 0; y < kNoiseSize; ++y) {
+    for (int x = 0; x < kNoiseSize; ++x) {
+      const float fx = static_cast<float>(x) / kNoiseSize * n;
+      const float fy = static_cast<float>(y) / kNoiseSize * n;
+      const int ix = static_cast<int>(fx);
+      const int iy = static_cast<int>(fy);
+      const float sx = smooth(fx - ix);
+      const float sy = smooth(fy - iy);
+      const float a = lat(ix, iy), b = lat(ix + 1, iy), c = lat(ix, iy + 1), d = lat(ix + 1, iy + 1);
+      out[y * kNoiseSize + x] = a + sx * (b - a) + sy * (c - a) + sy * sx * (a - b - c + d);
+    }
+  }
+  return out;
+}
+
+Image noise_texture() {
+  const std::vector<float> n4 = value_noise(4, 41);
+  const std::vector<float> n16 = value_noise(16, 43);
+  const std::vector<float> n64 = value_noise(64, 47);
+  std::uint32_t grain = 97;
+
+  Image img{kNoiseSize, kNoiseSize, std::vector<std::uint8_t>(kNoiseSize * kNoiseSize * 4)};
+  for (std::size_t i = 0; i < n4.size(); ++i) {
+    const float g = rand01(grain);
+    float m = std::min(std::max(n4[i] - 0.62f, 0.0f) * 2.5f, 1.0f);
+    if (std::isnan(m)) m = 0.0f;
+    const float base[3] = {0.33f + 0.25f * m, 0.5f - 0.08f * m, 0.22f - 0.04f * m};
+    const float k = 1.0f + 0.35f * (n4[i] - 0.5f) + 0.2f * (n16[i] - 0.5f) + 0.15f * (n64[i] - 0.5f) +
+                    0.18f * (g - 0.5f);
+    for (int ch = 0; ch < 3; ++ch) img.rgba[i * 4 + ch] = to_byte(std::clamp(k * base[ch], 0.0f, 1.0f) * 255.0f);
+    img.rgba[i * 4 + 3] = 255;
+  }
+  return img;
+}
+
+Image shadow_texture() {
+  constexpr int kSize = 64;
+  Image img{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0)};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float u = (x + 0.5f) / kSize * 2.0f - 1.0f;
+      const float v = (y + 0.5f) / kSize * 2.0f - 1.0f;
+      const float a = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+      img.rgba[(y * kSize + x) * 4 + 3] = to_byte(std::pow(a, 1.6f) * 255.0f);
+    }
+  }
+  return img;
+}
