@@ -1,0 +1,57 @@
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include "shell.h"
+
+namespace {
+
+void respond(WebKitURISchemeRequest* request, guint status, const char* reason, const std::string& type,
+             std::string body, const std::string* policy) {
+  gsize size = body.size();
+  GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_response_set_content_type(response, type.substr(0, type.find(';')).c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  soup_message_headers_append(headers, "Content-Length", std::to_string(size).c_str());
+  if (policy) soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  const ShellContext& shell = *static_cast<const ShellContext*>(data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const Asset* asset = nullptr;
+  for (const AssetTable* table : shell.tables) {
+    if ((asset = find_asset(*table, path ? path : ""))) break;
+  }
+  if (!asset) {
+    respond(request, 404, "Not Found", "text/plain", "Not Found", nullptr);
+    return;
+  }
+  std::optional<std::string> bytes = decompress_asset(*asset);
+  if (!bytes) {
+    respond(request, 500, "Internal Server Error", "text/plain", "damaged asset", nullptr);
+    return;
+  }
+  std::string type = asset_content_type(asset->key, *bytes);
+  bool html = type == "text/html";
+  if (html || type == "text/css" || type == "text/javascript") type += "; charset=utf-8";
+  respond(request, 200, "OK", type, std::move(*bytes), html ? &shell.policy : nullptr);
+}
+
+}  // namespace
+
+void register_page_scheme(void* web_context, const ShellContext& shell) {
+  auto* context = static_cast<WebKitWebContext*>(web_context);
+  webkit_web_context_register_uri_scheme(context, kPageScheme, serve, const_cast<ShellContext*>(&shell), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
+}

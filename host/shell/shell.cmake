@@ -1,0 +1,38 @@
+# The desktop program: GTK3 + WebKitGTK shell, the page's files compressed into it.
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 libsoup-3.0)
+pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
+
+add_executable(embed_assets tools/embed_assets.cpp)
+target_link_libraries(embed_assets PRIVATE PkgConfig::BROTLIENC)
+
+# Reconfigured on every build by host.mk, so added and removed page files are seen.
+file(GLOB_RECURSE PAGE_FILES CONFIGURE_DEPENDS "${WEB_DIR}/*")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/page_assets.cpp
+  COMMAND embed_assets ${CMAKE_BINARY_DIR}/page_assets.cpp ${CMAKE_BINARY_DIR}/page_blobs kPageAssets
+          ${BROTLI_QUALITY} ${WEB_DIR}
+  DEPENDS embed_assets ${PAGE_FILES}
+  COMMENT "Compressing the page into the program")
+add_library(page_assets OBJECT ${CMAKE_BINARY_DIR}/page_assets.cpp)
+target_include_directories(page_assets PRIVATE src)
+
+set(SHELL_SOURCES shell/bridge.cpp shell/context.cpp shell/main.cpp shell/scheme.cpp shell/test_hooks.cpp
+                  shell/window.cpp)
+
+add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
+target_include_directories(drone-trainer PRIVATE shell)
+target_link_libraries(drone-trainer PRIVATE host_core PkgConfig::WEBKIT)
+
+# The same program with the test pages and hooks, for the end-to-end tests only.
+if(TEST_PAGES_DIR)
+  file(GLOB_RECURSE TEST_PAGE_FILES CONFIGURE_DEPENDS "${TEST_PAGES_DIR}/*")
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/test_assets.cpp
+    COMMAND embed_assets ${CMAKE_BINARY_DIR}/test_assets.cpp ${CMAKE_BINARY_DIR}/test_blobs kTestAssets 5
+            ${TEST_PAGES_DIR}=/test
+    DEPENDS embed_assets ${TEST_PAGE_FILES})
+  add_executable(drone-trainer-test ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets> ${CMAKE_BINARY_DIR}/test_assets.cpp)
+  target_include_directories(drone-trainer-test PRIVATE shell src)
+  target_compile_definitions(drone-trainer-test PRIVATE DRONE_TEST_HOOKS)
+  target_link_libraries(drone-trainer-test PRIVATE host_core PkgConfig::WEBKIT)
+endif()

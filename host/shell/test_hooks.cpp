@@ -1,0 +1,46 @@
+// Test build only: a start page and an extra script chosen by the test, and a
+// one-way channel whose messages go to stdout. The shipped program has none of it.
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell.h"
+
+#ifdef DRONE_TEST_HOOKS
+namespace {
+
+void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  gchar* text = jsc_value_to_string(value);
+  std::printf("TEST %s\n", text);
+  std::fflush(stdout);
+  bool quit = g_strcmp0(text, "quit") == 0;
+  g_free(text);
+  if (quit) gtk_main_quit();
+}
+
+}  // namespace
+
+void install_test_hooks(void* content_manager, ShellContext& shell) {
+  auto* manager = static_cast<WebKitUserContentManager*>(content_manager);
+  webkit_user_content_manager_register_script_message_handler(manager, "droneTest");
+  g_signal_connect(manager, "script-message-received::droneTest", G_CALLBACK(on_test_message), nullptr);
+  if (const char* start = std::getenv("DRONE_TEST_START")) shell.start_path = start;
+  if (const char* key = std::getenv("DRONE_TEST_SCRIPT")) {
+    for (const AssetTable* table : shell.tables) {
+      const Asset* asset = find_asset(*table, key);
+      if (!asset) continue;
+      std::optional<std::string> source = decompress_asset(*asset);
+      if (!source) break;
+      WebKitUserScript* script = webkit_user_script_new(source->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(manager, script);
+      webkit_user_script_unref(script);
+      break;
+    }
+  }
+}
+#else
+void install_test_hooks(void*, ShellContext&) {}
+#endif

@@ -1,0 +1,110 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app_config.h"
+#include "shell.h"
+#include "user_folders.h"
+
+namespace {
+
+constexpr int kRestoredWidth = 1600, kRestoredHeight = 900;
+constexpr int kMinWidth = 1024, kMinHeight = 640;
+
+bool g_page_loaded = false;
+
+// The page's own icon, scaled to the 16 × 16 the window's frame shows.
+GdkPixbuf* window_icon(const ShellContext& shell) {
+  for (const AssetTable* table : shell.tables) {
+    const Asset* asset = find_asset(*table, "/icon.png");
+    if (!asset) continue;
+    std::optional<std::string> png = decompress_asset(*asset);
+    if (!png) return nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr);
+    gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf* full = gdk_pixbuf_loader_get_pixbuf(loader);
+    GdkPixbuf* icon = full ? gdk_pixbuf_scale_simple(full, 16, 16, GDK_INTERP_BILINEAR) : nullptr;
+    g_object_unref(loader);
+    return icon;
+  }
+  return nullptr;
+}
+
+// A profile folder of our own keeps the page's local storage across starts.
+WebKitWebContext* profile_context(HostContext& host) {
+  std::optional<std::string> folder = app_data_folder(host.os);
+  if (!folder) return webkit_web_context_new();
+  std::string cache = *folder + "/cache";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
+                                                                    "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  return context;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_FINISHED) g_page_loaded = true;
+}
+
+// The web engine's helper process died before the page came up: the engine is not
+// usable on this computer, which the user can only learn from a dialog.
+void on_engine_lost(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer window) {
+  if (g_page_loaded) return;
+  GtkWidget* dialog = gtk_message_dialog_new(
+      GTK_WINDOW(window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "화면 엔진을 시작하지 못했어요");
+  gtk_window_set_title(GTK_WINDOW(dialog), "Error");
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog),
+      "이 프로그램은 WebKitGTK 4.1 화면 엔진으로 화면을 그려요. 'libwebkit2gtk-4.1-0' 패키지를 설치하거나 다시 설치한 "
+      "뒤 프로그램을 다시 시작해 주세요.");
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  g_printerr("error while running application: setting up the application failed: web view process ended (%d)\n",
+             static_cast<int>(reason));
+  exit(101);
+}
+
+}  // namespace
+
+bool open_main_window(ShellContext& shell, HostContext& host, std::string& error) {
+  WebKitWebContext* context = profile_context(host);
+  if (!context) {
+    error = "web view: cannot create the web context";
+    return false;
+  }
+  register_page_scheme(context, shell);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitSettings* settings = webkit_settings_new_with_settings("enable-developer-extras", FALSE,
+                                                               "enable-webgl", TRUE, nullptr);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, "settings", settings, nullptr));
+  g_object_unref(settings);
+  if (!view) {
+    error = "web view: cannot be created";
+    return false;
+  }
+  install_bridge(content, view, shell, host);
+  install_test_hooks(content, shell);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), app_config::kWindowTitle);
+  gtk_widget_set_name(window, "main");
+  gtk_window_set_default_size(GTK_WINDOW(window), kRestoredWidth, kRestoredHeight);
+  gtk_widget_set_size_request(view, kMinWidth, kMinHeight);
+  if (GdkPixbuf* icon = window_icon(shell)) {
+    gtk_window_set_icon(GTK_WINDOW(window), icon);
+    g_object_unref(icon);
+  }
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_engine_lost), window);
+  gtk_window_maximize(GTK_WINDOW(window));
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(view);
+
+  std::string uri = std::string(kPageOrigin) + shell.start_path;
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+  return true;
+}
