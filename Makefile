@@ -35,6 +35,11 @@ bench:
 
 bench-suites: $(BENCH_SUITES)
 
+run:
+	tools/setup.sh
+	$(MAKE) --no-print-directory web host
+	$(HOST_BIN)
+
 serve:
 	tools/setup.sh
 	$(MAKE) --no-print-directory web

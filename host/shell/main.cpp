@@ -18,6 +18,7 @@ constexpr size_t kContextStackBytes = 8388608;
 constexpr int kStartFailed = 101;
 
 struct Startup {
+  explicit Startup(ShellContext s) : shell(std::move(s)) {}
   ShellContext shell;
   Os os;
   HostContext host{os, app_config::kAdminOrigin, [](std::function<void()> task) { std::thread(std::move(task)).detach(); }};
@@ -69,7 +70,7 @@ int main() {
     return kStartFailed;
   }
 
-  static Startup startup{std::move(*context)};
+  static Startup startup(std::move(*context));
   g_idle_add(open_window, &startup);
   gtk_main();
   return startup.exit_code;

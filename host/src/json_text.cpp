@@ -26,16 +26,29 @@ bool depth_within_limit(std::string_view text) {
   return true;
 }
 
+// The parser would skip a byte-order mark; the texts read here never carry one, and
+// one means the text did not come from us.
+bool readable(std::string_view text) {
+  bool bom = text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+             static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
+  return !bom && depth_within_limit(text);
+}
+
 }  // namespace
 
 std::optional<Json> parse_json(std::string_view text) {
-  // The parser would skip a byte-order mark; the files this reads never carry one,
-  // and one means the text did not come from us.
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-    return std::nullopt;
-  if (!depth_within_limit(text)) return std::nullopt;
+  if (!readable(text)) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::optional<Json> parse_json_without(std::string_view text, const std::string& skipped) {
+  if (!readable(text)) return std::nullopt;
+  Json::parser_callback_t skip = [&skipped](int depth, Json::parse_event_t event, Json& parsed) {
+    return !(depth == 1 && event == Json::parse_event_t::key && parsed == skipped);
+  };
+  Json value = Json::parse(text.begin(), text.end(), skip, false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }

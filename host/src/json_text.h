@@ -16,6 +16,10 @@ constexpr int kMaxJsonDepth = 127;
 // trailing text, a byte-order mark, or nesting deeper than kMaxJsonDepth.
 std::optional<Json> parse_json(std::string_view text);
 
+// As parse_json, but the top-level member `skipped` is checked and then left out
+// without being built, which is most of the work for a long member.
+std::optional<Json> parse_json_without(std::string_view text, const std::string& skipped);
+
 // Compact text, no white space outside strings, no final line break.
 std::string compact_json(const Json& value);
 

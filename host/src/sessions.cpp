@@ -88,9 +88,8 @@ std::optional<Json> record_summary(const Os& os, const std::string& records_fold
   if (!path.ok()) return std::nullopt;
   Result<std::string> text = os.read_file(path.value());
   if (!text.ok() || !is_utf8(text.value())) return std::nullopt;
-  std::optional<Json> value = parse_json(text.value());
+  std::optional<Json> value = parse_json_without(text.value(), "track");
   if (!value || !has_record_schema(*value)) return std::nullopt;
-  value->erase("track");
   (*value)["file"] = name;
   return value;
 }

@@ -1,0 +1,82 @@
+// The desktop program end to end: its own scheme, the policy, the command bridge,
+// the record files and the web view's profile, driven by a page from its asset table.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
+
+const record = JSON.stringify({
+  schema: 'harben.sim.session/1', product: 'drone', session: '3f2a9c4e-1b2d-4c5e-9f00-123456789abc',
+  started_local: '2026-03-07T09:05:03', learner: { name: '홍 길동' }, app: {}, mode: 'exam',
+  track: { cols: ['t'], rows: [[0.13]] },
+});
+const bridgePage = (params) => `/test/host/bridge.html?${new URLSearchParams(params)}`;
+
+test('a page from the asset table calls the bridge and sees the served headers', async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'first', doc: record }) });
+    assert.equal(run.code, 0, run.stderr);
+    const seen = run.messages[0];
+    assert.ok(!seen.crash, seen.crash);
+
+    assert.deepEqual(Object.keys(seen.appInfo.ok), ['device', 'version']);
+    assert.equal(seen.appInfo.ok.version, '0.1.2');
+    assert.match(seen.appInfo.ok.device, /^[0-9a-f]{32}$/);
+    assert.deepEqual(seen.appInfoExtra, seen.appInfo);
+    assert.deepEqual(seen.unknown, { err: 'command App_Info not found' });
+    assert.match(seen.noArgs.err, /json.*session_save|session_save.*json/);
+    assert.match(seen.numberArg.err, /json.*session_save|session_save.*json/);
+
+    const file = path.join(scratch.records, '2026-03-07', '090503_홍길동_3f2a9c4e.json');
+    assert.equal(seen.saved.ok, file);
+    assert.equal(fs.readFileSync(file, 'utf8'), record);
+    assert.equal(seen.list.ok.length, 1);
+    assert.equal(seen.list.ok[0].file, '2026-03-07/090503_홍길동_3f2a9c4e.json');
+    assert.equal(seen.list.ok[0].track, undefined);
+    assert.equal(seen.read.ok, record);
+    assert.deepEqual(seen.refused, { err: '기록 파일이 아니에요' });
+
+    // The page's policy: its own inline script refused, its inline style kept.
+    assert.equal(seen.inlineRan, false);
+    assert.equal(seen.inlineStyle, 'rgb(1, 2, 3)');
+    assert.equal(seen.index.status, 200);
+    assert.match(seen.index.type, /^text\/html/);
+    assert.match(seen.index.csp, /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'sha256-[A-Za-z0-9+/]+=*'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; media-src 'self' data: blob:; connect-src 'self' ipc: \S+ \S+; worker-src 'self' blob:$/);
+    assert.equal(seen.wasmType.type, 'application/wasm');
+    assert.equal(seen.json.status, 200);
+    assert.equal(seen.json.type, 'application/json');
+    assert.equal(seen.json.bytes, fs.statSync(new URL('../../build/web/exam.json', import.meta.url)).size);
+    assert.equal(seen.json.csp, null);
+    assert.equal(seen.missing.status, 404);
+  } finally {
+    scratch.remove();
+  }
+});
+
+test('local storage and the device text survive a restart', async () => {
+  const scratch = scratchHome();
+  try {
+    const first = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'kept' }) });
+    assert.equal(first.code, 0, first.stderr);
+    assert.equal(first.messages[0].stored, null);
+    const second = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'again' }) });
+    assert.equal(second.messages[0].stored, 'kept');
+    assert.equal(second.messages[0].appInfo.ok.device, first.messages[0].appInfo.ok.device);
+    assert.ok(fs.existsSync(path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone')));
+  } finally {
+    scratch.remove();
+  }
+});
+
+test('without a display the shipped program ends with code 101 and the Korean line', async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: { ...scratch.env, DISPLAY: '', WAYLAND_DISPLAY: '' }, binary: SHIPPED_BUILD });
+    assert.equal(run.code, 101);
+    assert.match(run.stderr, /^드론 연습 시뮬레이터를 시작하지 못했어요: /);
+  } finally {
+    scratch.remove();
+  }
+});

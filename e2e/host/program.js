@@ -1,0 +1,72 @@
+// Starts the desktop program's test build under the virtual display that
+// `make test-host` provides, with a scratch home, and collects what its pages
+// report on the test channel.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
+export const SHIPPED_BUILD = path.join(repo, 'build/host/drone-trainer');
+
+// A fresh home with the XDG folders pointing inside it; remove() when done.
+export function scratchHome() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'drone-host-'));
+  return {
+    home,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+    },
+    records: path.join(home, 'Documents/HarbenSim/drone'),
+    // The web engine's helper processes may still be writing their caches briefly.
+    remove() { fs.rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); },
+  };
+}
+
+// Runs the program until its page says "quit" (or the time runs out) and answers
+// the parsed messages, the exit code and stderr.
+export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onMessage }) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(binary, [], {
+      env: {
+        PATH: process.env.PATH, DISPLAY: process.env.DISPLAY, XAUTHORITY: process.env.XAUTHORITY,
+        ...env,
+        ...(start ? { DRONE_TEST_START: start } : {}),
+        ...(script ? { DRONE_TEST_SCRIPT: script } : {}),
+      },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const messages = [];
+    let stderr = '';
+    let pending = '';
+    const timer = setTimeout(() => {
+      child.kill('SIGTERM');
+      reject(new Error(`program did not finish in ${timeoutMs} ms; saw ${JSON.stringify(messages).slice(0, 2000)}\n${stderr}`));
+    }, timeoutMs);
+    child.stdout.on('data', (chunk) => {
+      pending += chunk;
+      let nl;
+      while ((nl = pending.indexOf('\n')) >= 0) {
+        const line = pending.slice(0, nl);
+        pending = pending.slice(nl + 1);
+        if (!line.startsWith('TEST ')) continue;
+        const text = line.slice(5);
+        let message = text;
+        try { message = JSON.parse(text); } catch { /* plain words such as "quit" */ }
+        messages.push(message);
+        onMessage?.(message, child);
+      }
+    });
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('error', (e) => { clearTimeout(timer); reject(e); });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      resolve({ code, messages, stderr });
+    });
+  });
+}
