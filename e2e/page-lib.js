@@ -54,3 +54,18 @@ export const visible = (page, sel) => page.locator(sel).isVisible();
 export function waitState(page, test, timeout = 30_000) {
   return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });
 }
+
+// Reopens the trainer over the given stored records (null removes one). They are
+// written from another page of the origin: the trainer writes its flight time back
+// when it is left, which would overwrite them.
+export async function reopenWith(page, b, storage, query = '') {
+  await page.goto(`${b.base}/build.json`);
+  await page.evaluate((s) => {
+    for (const [k, v] of Object.entries(s)) {
+      if (v === null) localStorage.removeItem(k);
+      else localStorage.setItem(k, v);
+    }
+  }, storage);
+  await page.goto(`${b.base}/index.html${query}`);
+  await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
+}

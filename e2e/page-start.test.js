@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, visible, SKIP } from './page-lib.js';
+import { openTrainer, commands, visible, reopenWith, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -33,22 +33,45 @@ test('start=free with ui=0 flies free practice at once with no overlays', { skip
 
 test('settings survive a reload; a corrupt record gives the defaults', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
-  await page.evaluate(() => {
-    localStorage.setItem('drone.set', '{"wind":"3","sky":"fog","extra":7}');
-    localStorage.setItem('drone.log', '{not json');
-    localStorage.setItem('drone.fly', '"text"');
-  });
-  await page.reload();
-  await page.waitForFunction(() => window.__drone?.S, null, { timeout: 120_000 });
+  await reopenWith(page, b, { 'drone.set': '{"wind":"3","sky":"fog","extra":7}', 'drone.log': '{not json', 'drone.fly': '"text"' });
   assert.equal(await page.textContent('.chips[data-key=wind] .sel'), '세게 5m/s');
   assert.equal((await commands(page))[0], 'sky:fog');
   assert.match(await page.textContent('#log-list'), /아직 기록이 없어요/);
   await page.click('.chips[data-key=sky] button[data-v=dusk]');
   assert.deepEqual(await page.evaluate(() => JSON.parse(localStorage.getItem('drone.set'))),
     { wind: '3', sky: 'dusk', side: 'rand', guide: '1', learner: '', goal: '20', extra: 7 });
-  await page.evaluate(() => localStorage.setItem('drone.set', 'garbage'));
-  await page.reload();
-  await page.waitForFunction(() => window.__drone?.S, null, { timeout: 120_000 });
+  await reopenWith(page, b, { 'drone.set': 'garbage' });
   assert.equal(await page.textContent('.chips[data-key=wind] .sel'), '약하게 1.5m/s');
+  await page.close();
+});
+
+test('the flight-time book lists learners and both records export as CSV', async () => {
+  const page = await openTrainer(b);
+  await reopenWith(page, b, {
+    'drone.fly': '{"kim":3600,"<b>lee</b>":7200}',
+    'drone.log': JSON.stringify([{
+      at: '2026-03-07T05:05:09.000Z', who: 'kim', kind: '실기 시험', sec: 300, pass: true, fail: null,
+      items: [['이륙 비행', 'S', '']],
+    }]),
+    'drone.set': '{"learner":"kim"}',
+  });
+  assert.equal(await page.textContent('#log-sum'), '· kim · 모의비행 누적 1시간 0분 · 채점 1회');
+  assert.deepEqual(await page.$$eval('#learners option', (os) => os.map((o) => o.value)), ['kim', 'blee/b']);
+  await page.click('#book-btn');
+  const rows = () => page.$$eval('#book-table tr', (trs) => trs.map((tr) => [tr.className, [...tr.cells].map((c) => c.textContent)]));
+  assert.deepEqual((await rows()).slice(1), [
+    ['', ['blee/b', '2시간 0분 / 20시간', '0회', '0회', '—']],
+    ['now', ['kim', '1시간 0분 / 20시간', '1회', '1회 (시험 1회)', (await rows())[2][1][4]]],
+  ]);
+  await page.click('#book .chips button[data-v="6"]');
+  assert.match((await rows())[1][1][1], /\/ 6시간$/);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#book-csv')]);
+  assert.match(download.suggestedFilename(), /^드론-모의비행-기록부-\d{4}-\d\d-\d\d\.csv$/);
+  const text = (await import('node:fs')).readFileSync(await download.path(), 'utf8');
+  assert.ok(text.startsWith('\uFEFF"연습생","모의비행 누적(시간)"'));
+  assert.ok(text.includes('\r\n"<b>lee</b>","2시간 0분","120","33%"'));
+  await page.click('#book .close');
+  const [log] = await Promise.all([page.waitForEvent('download'), page.click('#log-csv')]);
+  assert.match(log.suggestedFilename(), /^드론-모의비행-채점기록-/);
   await page.close();
 });

@@ -15,8 +15,11 @@ import { drawField, drawDrone, drawReplay, COLORS } from './fieldmap.js';
 import { verdict, trackSec, subLine, itemRow, replayAt } from './result.js';
 import {
   FlyTime, PracticeLog, who, cleanLearner, markupName, logEntry, learnerNames, learnerRuns,
-  summaryLine, runLine,
+  summaryLine, runLine, shortTime, hm,
 } from './records.js';
+import {
+  bookRows, goalHours, goalPercent, passText, csvText, csvName, logCsvRows, bookCsvRows,
+} from './book.js';
 
 // Sound, the graphics probe and the calibration dialog are optional: without
 // them the page runs as on a machine with no audio, unknown graphics and no pad.
@@ -200,6 +203,43 @@ function saveLog(sec) {
 // Hands a finished scored run to the desktop host as a session record file. The
 // session-record module fills this in; in a browser there is no host to save to.
 function saveSession(sec) {}
+
+function showBook() {
+  const hours = goalHours(set.goal);
+  const head = document.createElement('tr');
+  head.append(...['연습생', '모의비행 누적 (목표 대비)', '채점', '실기 시험 합격 수준', '마지막 연습'].map((t) => element('th', t)));
+  const me = who(set);
+  const rows = bookRows(fly.map, plog.all()).map((r) => {
+    const tr = element('tr', undefined, r.name === me ? 'now' : '');
+    const bar = element('span', undefined, 'prog');
+    const fill = element('i');
+    fill.style.width = `${goalPercent(r.sec, hours).toFixed(1)}%`;
+    bar.append(fill);
+    const time = element('td');
+    time.append(bar, `${hm(r.sec)} / ${hours}시간`);
+    tr.append(element('td', markupName(r.name)), time, element('td', `${r.n}회`),
+      element('td', passText(r)), element('td', r.last ? shortTime(r.last.at) : '—'));
+    return tr;
+  });
+  if (!rows.length) {
+    const td = element('td', '아직 기록이 없어요', 'mut');
+    td.colSpan = 5;
+    const tr = element('tr');
+    tr.append(td);
+    rows.push(tr);
+  }
+  $('book-table').replaceChildren(head, ...rows);
+}
+
+// Handed to the web view as a download; the page never learns how it went.
+function downloadCsv(name, rows) {
+  const url = URL.createObjectURL(new Blob([csvText(rows)], { type: 'text/csv;charset=utf-8' }));
+  const a = element('a');
+  a.href = url;
+  a.download = csvName(name, new Date());
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+}
 
 // ---- runs ----------------------------------------------------------------------
 function applyGuide() {
@@ -568,6 +608,7 @@ function choose(key, value) {
     windDir = Math.random() * 2 * Math.PI;
     if (mode === 'free') cmd(windCmd(baseWind(set.wind, windDir)));
   } else if (key === 'guide') applyGuide();
+  else if (key === 'goal') showBook();
 }
 
 const click = (id, fn) => $(id).addEventListener('click', fn);
@@ -655,6 +696,13 @@ learner.addEventListener('change', () => {
   saveSet();
   showLog();
 });
+click('book-btn', () => {
+  showBook();
+  showSet();
+  show('book');
+});
+click('book-csv', () => downloadCsv('드론-모의비행-기록부', bookCsvRows(bookRows(fly.map, plog.all()), goalHours(set.goal))));
+click('log-csv', () => downloadCsv('드론-모의비행-채점기록', logCsvRows(plog.all())));
 if (invoke) {
   show('sess-open');
   click('sess-open', () => invoke('sessions_open').catch((e) => toast(errText(e))));

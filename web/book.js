@@ -1,0 +1,83 @@
+// The flight-time book (per-learner rows) and the CSV exports of the records.
+import { hm, entryWho } from './records.js';
+
+export const BOOK_NOTE = '※ 시뮬레이터가 센 연습 시간입니다. 교육 기록부 작성 때 참고 자료로 쓰세요.';
+
+// Goal hours of a goal setting; a stored value that is no number counts as 20.
+export function goalHours(goal) {
+  const g = Number(goal);
+  return g > 0 ? g : 20;
+}
+
+// One row per learner: flight-time names in map order, then names only the log
+// carries; largest flight time first, ties kept in that order.
+export function bookRows(flyMap, log) {
+  const names = new Set(Object.keys(flyMap));
+  for (const e of log) names.add(entryWho(e));
+  const rows = [...names].map((name) => {
+    const mine = log.filter((e) => entryWho(e) === name);
+    return {
+      name,
+      sec: flyMap[name] || 0,
+      n: mine.length,
+      pass: mine.filter((e) => e.pass === true).length,
+      exams: mine.filter((e) => e.kind === '실기 시험').length,
+      last: mine[0] ?? null,
+    };
+  });
+  return rows.sort((a, b) => b.sec - a.sec);
+}
+
+// Share of the goal reached, for the progress bar.
+export function goalPercent(sec, hours) {
+  return Math.min(100, (sec / (hours * 3600)) * 100);
+}
+
+export function passText(row) {
+  return `${row.pass}회${row.exams ? ` (시험 ${row.exams}회)` : ''}`;
+}
+
+// One CSV field: absent values empty, everything else quoted.
+export function esc(v) {
+  return v === undefined || v === null ? '' : `"${String(v).replaceAll('"', '""')}"`;
+}
+
+// The file's text: fields joined with commas, rows with CR LF, behind a byte-order
+// mark so that spreadsheet programs read it as UTF-8.
+export function csvText(rows) {
+  return `\uFEFF${rows.map((r) => r.map(esc).join(',')).join('\r\n')}`;
+}
+
+// File names carry the UTC date.
+export function csvName(name, now) {
+  return `${name}-${now.toISOString().slice(0, 10)}.csv`;
+}
+
+export const fullTime = (at) => new Date(at).toLocaleString('ko-KR');
+
+export function logCsvRows(log) {
+  const items = (e) => (Array.isArray(e.items) ? e.items : []);
+  return [
+    ['날짜', '연습생', '종류', '비행 시간(초)', '결과', '실격', '항목별 결과', '이유'],
+    ...log.map((e) => [
+      fullTime(e.at), entryWho(e), e.kind, e.sec, e.pass ? '합격 수준' : '불합격', e.fail ?? '',
+      items(e).map(([title, result]) => `${title} ${result}`).join(' / '),
+      items(e).filter(([, , why]) => why).map(([title, , why]) => `${title}: ${why}`).join(' / '),
+    ]),
+  ];
+}
+
+export function bookCsvRows(rows, hours) {
+  const goal = hours * 3600;
+  return [
+    ['연습생', '모의비행 누적(시간)', '모의비행 누적(분)', `목표(${hours}시간) 채움`, '채점 횟수', '합격 수준 횟수', '마지막 연습'],
+    ...rows.map((r) => [
+      r.name, hm(r.sec), Math.round(r.sec / 60),
+      r.sec >= goal ? '채움' : `${Math.round((r.sec / goal) * 100)}%`,
+      r.n, r.pass, r.last ? fullTime(r.last.at) : '',
+    ]),
+    [],
+    [BOOK_NOTE],
+  ];
+}
+
