@@ -17,6 +17,7 @@ import {
   FlyTime, PracticeLog, who, cleanLearner, markupName, logEntry, learnerNames, learnerRuns,
   summaryLine, runLine, shortTime, hm,
 } from './records.js';
+import { saveSession as sendSession } from './session.js';
 import {
   bookRows, goalHours, goalPercent, passText, csvText, csvName, logCsvRows, bookCsvRows,
 } from './book.js';
@@ -200,9 +201,11 @@ function saveLog(sec) {
   }));
 }
 
-// Hands a finished scored run to the desktop host as a session record file. The
-// session-record module fills this in; in a browser there is no host to save to.
-function saveSession(sec) {}
+// Hands a finished scored run to the desktop host as a session record file; in a
+// browser there is no host to save to.
+function saveSession(sec) {
+  sendSession({ invoke, toast, kind: lastStart.kind, learner: who(set), settings: set, exam, sec, track: rec });
+}
 
 function showBook() {
   const hours = goalHours(set.goal);

@@ -1,0 +1,69 @@
+// The session record of a scored run, built for the desktop host, which stores the
+// text as sent: the member order below is the order in the record files.
+export const SCHEMA = 'harben.sim.session/1';
+export const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
+export const SAVE_FAILED = '기록 파일을 저장하지 못했어요: ';
+
+const two = (n) => String(n).padStart(2, '0');
+
+// Local date and time without a zone, as the store names its folders from it.
+export function localStamp(d) {
+  return `${String(d.getFullYear()).padStart(4, '0')}-${two(d.getMonth() + 1)}-${two(d.getDate())}`
+    + `T${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
+}
+
+// Two decimals, halves toward positive infinity (Math.round's own rule).
+export function round2(v) {
+  return Math.round(v * 100) / 100;
+}
+
+export function sessionId(cryptoApi, nowMs) {
+  return typeof cryptoApi?.randomUUID === 'function' ? cryptoApi.randomUUID() : String(nowMs);
+}
+
+// `run`: the finished run as the result sheet hands it over.
+export function sessionRecord({ stamp, session, learner, app, kind, settings, exam, sec, track }) {
+  return {
+    schema: SCHEMA,
+    product: 'drone',
+    session,
+    started_local: stamp,
+    learner: { name: learner },
+    app,
+    mode: kind,
+    settings: { wind: String(settings.wind), sky: String(settings.sky), side: String(settings.side) },
+    result: {
+      passed: !!exam.passed,
+      fail: exam.fail ?? null,
+      sec: Math.round(sec),
+      items: exam.list.map((e) => ({ id: e.id, title: e.title, result: e.result ?? null, why: [...e.why] })),
+    },
+    track: { cols: [...TRACK_COLS], rows: track.map((row) => row.map(round2)) },
+  };
+}
+
+// Saves one run through the host; returns at once with the work's promise. Only the
+// time stamp is taken before the first request, and the run's parts are copied
+// then, so a run started meanwhile cannot leak into this record.
+export function saveSession({ invoke, toast, now = new Date(), cryptoApi = globalThis.crypto, ...run }) {
+  if (!invoke) return Promise.resolve();
+  const stamp = localStamp(now);
+  const parts = {
+    ...run,
+    exam: { passed: run.exam.passed, fail: run.exam.fail, list: run.exam.list.map((e) => ({ ...e, why: [...e.why] })) },
+    track: run.track.map((row) => [...row]),
+    settings: { ...run.settings },
+  };
+  return (async () => {
+    let app = {};
+    try {
+      app = await invoke('app_info');
+    } catch { /* an empty app member, and no message */ }
+    const doc = sessionRecord({ ...parts, stamp, app, session: sessionId(cryptoApi, now.getTime()) });
+    try {
+      await invoke('session_save', { json: JSON.stringify(doc) });
+    } catch (e) {
+      toast(SAVE_FAILED + (typeof e === 'string' ? e : e?.message ?? String(e)));
+    }
+  })();
+}
