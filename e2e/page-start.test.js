@@ -31,6 +31,29 @@ test('start=free with ui=0 flies free practice at once with no overlays', { skip
   await page.close();
 });
 
+test('tables carry the build tag, or the clock when build.json is missing', async () => {
+  const tables = (page) => {
+    const seen = [];
+    page.on('request', (r) => { if (/\/(exam|course|drone)\.json/.test(r.url())) seen.push(new URL(r.url()).search); });
+    return seen;
+  };
+  let page = await b.newPage();
+  let seen = tables(page);
+  await page.goto(`${b.base}/index.html`);
+  const tag = await page.evaluate(() => fetch('./build.json').then((r) => r.json()).then((j) => j.v));
+  await page.waitForFunction(() => window.__drone, null, { timeout: 60_000 });
+  assert.deepEqual(seen, [`?v=${tag}`, `?v=${tag}`, `?v=${tag}`]);
+  await page.close();
+  page = await b.newPage();
+  seen = tables(page);
+  await page.route('**/build.json', (r) => r.fulfill({ status: 404, body: '' }));
+  await page.goto(`${b.base}/index.html`);
+  await page.waitForFunction(() => window.__drone, null, { timeout: 60_000 });
+  assert.equal(seen.length, 3);
+  for (const q of seen) assert.match(q, /^\?v=\d{13}$/);
+  await page.close();
+});
+
 test('settings survive a reload; a corrupt record gives the defaults', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await reopenWith(page, b, { 'drone.set': '{"wind":"3","sky":"fog","extra":7}', 'drone.log': '{not json', 'drone.fly': '"text"' });
