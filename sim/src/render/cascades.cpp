@@ -53,5 +53,5 @@ CascadeView fit_cascade(const CascadeCamera& camera, const CascadeRange& range,
   // toward the light (larger z).
   glm::mat4 proj = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half,
                               -(c.z + half + kCasterReach), -(c.z - half));
-  return {proj * light_view, texel, range.far};
+  return {proj * light_view, texel, range.near, range.far};
 }

@@ -21,7 +21,8 @@ std::vector<CascadeRange> cascade_ranges(const ShadowCascades& config);
 struct CascadeView {
   glm::mat4 view_projection{1.0f};  // world -> light clip space
   float texel_world = 0;            // one shadow-map texel in metres
-  float far = 0;                    // the cascade's far view distance
+  float near = 0;                   // the cascade's view distances
+  float far = 0;
 };
 
 // The camera as the cascades need it: its world matrix and projection shape.

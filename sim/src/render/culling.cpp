@@ -34,17 +34,3 @@ bool sphere_in_view(const glm::mat4& m, const Sphere& s) {
   }
   return true;
 }
-
-const Sphere& MeshBoundsCache::get(const Store<Mesh>& meshes, Handle<Mesh> mesh) {
-  std::size_t i = mesh.index;
-  if (i >= spheres_.size()) {
-    spheres_.resize(i + 1);
-    versions_.resize(i + 1, 0);
-  }
-  std::uint32_t version = meshes.version(mesh);
-  if (versions_[i] != version) {
-    spheres_[i] = mesh_bounds(meshes.get(mesh));
-    versions_[i] = version;
-  }
-  return spheres_[i];
-}

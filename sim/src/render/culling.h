@@ -1,12 +1,10 @@
 #pragma once
 // Bounding spheres of meshes and the test of a sphere against a view volume,
 // so that neither the camera pass nor the shadow cascades draw what they cannot see.
-#include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "assets.h"
+#include "versioned_cache.h"
 
 struct Sphere {
   glm::vec3 center{0.0f};
@@ -23,12 +21,13 @@ Sphere world_sphere(const Sphere& local, const glm::mat4& world);
 // or orthographic), tested against its six planes.
 bool sphere_in_view(const glm::mat4& view_projection, const Sphere& s);
 
-// Bounds per mesh handle, recomputed when a mesh's store version changes.
+// Bounds per mesh handle, recomputed when a mesh changes.
 class MeshBoundsCache {
  public:
-  const Sphere& get(const Store<Mesh>& meshes, Handle<Mesh> mesh);
+  const Sphere& get(const Store<Mesh>& meshes, Handle<Mesh> mesh) {
+    return cache_.get(meshes, mesh, [](const Mesh& m, Sphere& s) { s = mesh_bounds(m); });
+  }
 
  private:
-  std::vector<Sphere> spheres_;
-  std::vector<std::uint32_t> versions_;  // 0: not computed yet
+  VersionedCache<Mesh, Sphere> cache_;
 };

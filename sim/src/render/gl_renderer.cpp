@@ -1,0 +1,277 @@
+#include "gl_renderer.h"
+
+#include <emscripten/html5_webgl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "components.h"
+#include "gl_program.h"
+#include "instance_data.h"
+#include "shader_sources.h"
+
+namespace {
+
+constexpr int kMaxCascades = 4;
+constexpr GLuint kShadowUnit = 1;
+
+bool enable_extension(const char* name) {
+  return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), name) == EM_TRUE;
+}
+
+// Points the instance attributes of the bound VAO at one batch's run of the
+// instance buffer: a mat4 in four columns, then `extra` columns of `extra_size`.
+void point_instances(GLintptr offset, int stride_floats, int extra, int extra_size) {
+  const GLsizei stride = stride_floats * static_cast<GLsizei>(sizeof(float));
+  for (int c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kInstanceFirst + c);
+    glVertexAttribPointer(kInstanceFirst + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + c * 4 * sizeof(float)));
+  }
+  for (int c = 0; c < 3; ++c) {
+    GLuint loc = kInstanceFirst + 4 + c;
+    if (c >= extra) {
+      glDisableVertexAttribArray(loc);
+      continue;
+    }
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, extra_size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + (16 + c * extra_size) * sizeof(float)));
+  }
+}
+
+}  // namespace
+
+bool GlRenderer::init(std::string* error) {
+  const bool float_color = enable_extension("EXT_color_buffer_float");
+  const bool anisotropy = enable_extension("EXT_texture_filter_anisotropic");
+
+  mesh_.id = build_program(mesh_vertex_source(), mesh_fragment_source(), error);
+  if (!mesh_.id) return false;
+  shadow_.id = build_program(shadow_vertex_source(), shadow_fragment_source(), error);
+  if (!shadow_.id) return false;
+  tonemap_.id = build_program(tonemap_vertex_source(), tonemap_fragment_source(), error);
+  if (!tonemap_.id) return false;
+
+  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  GLuint m = mesh_.id;
+  mesh_.view_projection = at(m, "u_view_projection");
+  mesh_.uv_scale = at(m, "u_uv_scale");
+  mesh_.eye = at(m, "u_eye");
+  mesh_.forward = at(m, "u_forward");
+  mesh_.to_sun = at(m, "u_to_sun");
+  mesh_.sun_radiance = at(m, "u_sun_radiance");
+  mesh_.ambient = at(m, "u_ambient");
+  mesh_.base_color = at(m, "u_base_color");
+  mesh_.base_texture = at(m, "u_base_texture");
+  mesh_.emissive = at(m, "u_emissive");
+  mesh_.pbr = at(m, "u_pbr");
+  mesh_.unlit = at(m, "u_unlit");
+  mesh_.material_fog = at(m, "u_material_fog");
+  mesh_.shadow_map = at(m, "u_shadow_map");
+  mesh_.shadows = at(m, "u_shadows");
+  mesh_.cascade_count = at(m, "u_cascade_count");
+  mesh_.cascade_matrix = at(m, "u_cascade_matrix");
+  mesh_.cascade_info = at(m, "u_cascade_info");
+  mesh_.depth_bias = at(m, "u_shadow_depth_bias");
+  mesh_.normal_bias = at(m, "u_shadow_normal_bias");
+  mesh_.fog = at(m, "u_fog");
+  mesh_.fog_color = at(m, "u_fog_color");
+  mesh_.fog_range = at(m, "u_fog_range");
+  shadow_.cascade_matrix = at(shadow_.id, "u_cascade_matrix");
+  shadow_.cascade_count = at(shadow_.id, "u_cascade_count");
+  shadow_.tile_size = at(shadow_.id, "u_tile_size");
+  tonemap_.hdr = at(tonemap_.id, "u_hdr");
+
+  gpu_.init(anisotropy);
+  targets_.init(float_color);
+  glGenBuffers(1, &instances_);
+  glGenVertexArrays(1, &empty_vao_);
+  return true;
+}
+
+bool GlRenderer::draw(World& world) {
+  FrameView fv = frame_view(world, kShadowTile);
+  if (!fv.has_camera || !world.has_resource<Assets>()) return false;
+  const Assets& assets = world.res<Assets>();
+  items_ = collect_draws(world, assets, bounds_, fv.camera_world);
+  plan_ = plan_camera_pass(items_, fv.view_projection);
+  std::vector<glm::mat4> cascades;
+  for (const CascadeView& c : fv.sun.cascades) {
+    if (cascades.size() == kMaxCascades) break;
+    cascades.push_back(c.view_projection);
+  }
+  shadow_plan_ = plan_shadow_pass(items_, cascades);
+  camera_instances(items_, plan_, camera_data_);
+  shadow_instances(items_, shadow_plan_, shadow_data_);
+  upload_instances();
+
+  if (!cascades.empty()) shadow_pass(fv, assets);
+  scene_pass(fv, assets);
+  targets_.resolve();
+  tonemap_pass(fv);
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlRenderer::upload_instances() {
+  const GLsizeiptr camera_bytes = static_cast<GLsizeiptr>(camera_data_.size() * sizeof(float));
+  const GLsizeiptr shadow_bytes = static_cast<GLsizeiptr>(shadow_data_.size() * sizeof(float));
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  if (camera_bytes + shadow_bytes > instance_capacity_ || instance_capacity_ == 0)
+    instance_capacity_ = (camera_bytes + shadow_bytes) * 3 / 2 + 4096;
+  // A fresh store each frame lets the driver keep drawing last frame's data
+  // instead of waiting for it.
+  glBufferData(GL_ARRAY_BUFFER, instance_capacity_, nullptr, GL_STREAM_DRAW);
+  if (camera_bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, camera_bytes, camera_data_.data());
+  if (shadow_bytes) glBufferSubData(GL_ARRAY_BUFFER, camera_bytes, shadow_bytes, shadow_data_.data());
+}
+
+void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
+  const int tiles = static_cast<int>(std::min<std::size_t>(fv.sun.cascades.size(), kMaxCascades));
+  atlas_.ensure(kShadowTile, tiles);
+  glBindFramebuffer(GL_FRAMEBUFFER, atlas_.fbo());
+  glViewport(0, 0, atlas_.width(), atlas_.height());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  // Thin two-sided parts (vanes, blades) must cast from either side.
+  glDisable(GL_CULL_FACE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  glUseProgram(shadow_.id);
+  GLfloat matrices[16 * kMaxCascades] = {};
+  for (int i = 0; i < tiles; ++i)
+    std::copy_n(glm::value_ptr(fv.sun.cascades[i].view_projection), 16, matrices + 16 * i);
+  glUniformMatrix4fv(shadow_.cascade_matrix, kMaxCascades, GL_FALSE, matrices);
+  glUniform1i(shadow_.cascade_count, tiles);
+  glUniform1f(shadow_.tile_size, static_cast<float>(kShadowTile));
+
+  const GLintptr base = static_cast<GLintptr>(camera_data_.size() * sizeof(float));
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  for (const ShadowBatch& batch : shadow_plan_.batches) {
+    const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
+    if (mesh.index_count == 0) continue;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    point_instances(base + batch.first * kShadowInstanceFloats * sizeof(float), kShadowInstanceFloats, 1, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+  }
+}
+
+void GlRenderer::set_frame_uniforms(const FrameView& fv) {
+  glUniformMatrix4fv(mesh_.view_projection, 1, GL_FALSE, glm::value_ptr(fv.view_projection));
+  glUniform3fv(mesh_.eye, 1, glm::value_ptr(fv.eye));
+  glm::vec3 forward = -glm::normalize(glm::vec3(fv.camera_world[2]));
+  glUniform3fv(mesh_.forward, 1, glm::value_ptr(forward));
+  glm::vec3 to_sun = -fv.sun.direction;
+  glUniform3fv(mesh_.to_sun, 1, glm::value_ptr(to_sun));
+  glUniform3fv(mesh_.sun_radiance, 1, glm::value_ptr(fv.sun.radiance));
+  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(fv.ambient));
+  glUniform1i(mesh_.fog, fv.fog ? 1 : 0);
+  glUniform3fv(mesh_.fog_color, 1, glm::value_ptr(fv.fog_color));
+  glUniform2f(mesh_.fog_range, fv.fog_start, fv.fog_end);
+
+  const int tiles = static_cast<int>(std::min<std::size_t>(fv.sun.cascades.size(), kMaxCascades));
+  glUniform1i(mesh_.shadows, tiles > 0 ? 1 : 0);
+  glUniform1i(mesh_.cascade_count, tiles);
+  GLfloat matrices[16 * kMaxCascades] = {};
+  GLfloat info[4 * kMaxCascades] = {};
+  for (int i = 0; i < tiles; ++i) {
+    const CascadeView& c = fv.sun.cascades[i];
+    std::copy_n(glm::value_ptr(c.view_projection), 16, matrices + 16 * i);
+    info[4 * i + 0] = c.near;
+    info[4 * i + 1] = c.far;
+    info[4 * i + 2] = c.texel_world;
+  }
+  glUniformMatrix4fv(mesh_.cascade_matrix, kMaxCascades, GL_FALSE, matrices);
+  glUniform4fv(mesh_.cascade_info, kMaxCascades, info);
+  glUniform1f(mesh_.depth_bias, fv.sun.depth_bias);
+  glUniform1f(mesh_.normal_bias, fv.sun.normal_bias);
+  glUniform1i(mesh_.base_texture, 0);
+  glUniform1i(mesh_.shadow_map, kShadowUnit);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, tiles > 0 ? atlas_.texture() : 0);
+}
+
+void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
+  targets_.ensure(fv.width, fv.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.scene_fbo());
+  glViewport(0, 0, fv.width, fv.height);
+  glClearColor(fv.clear_color.r, fv.clear_color.g, fv.clear_color.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+
+  glUseProgram(mesh_.id);
+  set_frame_uniforms(fv);
+
+  glDisable(GL_BLEND);
+  draw_batches(assets, false);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_batches(assets, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::draw_batches(const Assets& assets, bool blended) {
+  for (const DrawBatch& batch : plan_.batches) {
+    if (batch.blend != blended) continue;
+    const MaterialParams& m = materials_.get(assets.materials, batch.material,
+                                             [](const Material& in, MaterialParams& out) {
+                                               out = material_params(in);
+                                             });
+    const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
+    if (mesh.index_count == 0) continue;
+
+    if (m.cull_back) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    if (m.depth_bias != 0.0f) {
+      // Pulled toward the camera, so a decal lying a few millimetres above the
+      // ground still wins the depth test far out where depth precision is coarse.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-m.depth_bias, -m.depth_bias);
+    } else {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glUniform4fv(mesh_.base_color, 1, glm::value_ptr(m.base_color));
+    glUniform3fv(mesh_.emissive, 1, glm::value_ptr(m.emissive));
+    glUniform3fv(mesh_.pbr, 1, glm::value_ptr(m.pbr));
+    glUniform2fv(mesh_.uv_scale, 1, glm::value_ptr(m.uv_scale));
+    glUniform1i(mesh_.unlit, m.unlit ? 1 : 0);
+    glUniform1i(mesh_.material_fog, m.fog ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu_.texture(assets.images, m.texture));
+
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    point_instances(static_cast<GLintptr>(batch.first * kCameraInstanceFloats * sizeof(float)),
+                    kCameraInstanceFloats, 3, 3);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+  }
+}
+
+void GlRenderer::tonemap_pass(const FrameView& fv) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, fv.width, fv.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(tonemap_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets_.resolved_texture());
+  glUniform1i(tonemap_.hdr, 0);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The WebGL2 frame: shadow cascades, the HDR scene in 4x MSAA, resolve, and the
+// AgX pass to the page's canvas.
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "culling.h"
+#include "draw_list.h"
+#include "frame_view.h"
+#include "gpu_assets.h"
+#include "gpu_targets.h"
+#include "material_params.h"
+#include "versioned_cache.h"
+
+class GlRenderer {
+ public:
+  // Texels along one side of one cascade's tile.
+  static constexpr int kShadowTile = 2048;
+
+  // False, with the reason, when the programs cannot be built; the caller then
+  // only clears to the background.
+  bool init(std::string* error);
+  // False when there is no camera to look through.
+  bool draw(World& world);
+
+ private:
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint view_projection, uv_scale, eye, forward, to_sun, sun_radiance, ambient;
+    GLint base_color, base_texture, emissive, pbr, unlit, material_fog;
+    GLint shadow_map, shadows, cascade_count, cascade_matrix, cascade_info, depth_bias, normal_bias;
+    GLint fog, fog_color, fog_range;
+  };
+  struct ShadowProgram {
+    GLuint id = 0;
+    GLint cascade_matrix, cascade_count, tile_size;
+  };
+  struct TonemapProgram {
+    GLuint id = 0;
+    GLint hdr;
+  };
+
+  void upload_instances();
+  void shadow_pass(const FrameView& fv, const Assets& assets);
+  void scene_pass(const FrameView& fv, const Assets& assets);
+  void draw_batches(const Assets& assets, bool blended);
+  void tonemap_pass(const FrameView& fv);
+  void set_frame_uniforms(const FrameView& fv);
+
+  MeshProgram mesh_;
+  ShadowProgram shadow_;
+  TonemapProgram tonemap_;
+  GpuAssets gpu_;
+  SceneTargets targets_;
+  ShadowAtlas atlas_;
+  GLuint instances_ = 0;
+  GLsizeiptr instance_capacity_ = 0;
+  GLuint empty_vao_ = 0;
+  MeshBoundsCache bounds_;
+  VersionedCache<Material, MaterialParams> materials_;
+
+  // Rebuilt every frame; kept to reuse their storage.
+  std::vector<DrawItem> items_;
+  DrawPlan plan_;
+  ShadowPlan shadow_plan_;
+  std::vector<float> camera_data_;
+  std::vector<float> shadow_data_;
+};

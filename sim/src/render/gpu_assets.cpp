@@ -1,0 +1,93 @@
+#include "gpu_assets.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void upload_mesh(const Mesh& mesh, GpuMesh& gpu) {
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glGenBuffers(1, &gpu.indices);
+  }
+  // Interleaved position, normal, uv; a mesh without normals or uvs gets zeros
+  // rather than reading past its arrays.
+  const std::size_t n = mesh.positions.size();
+  std::vector<float> data;
+  data.reserve(n * 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    glm::vec3 p = mesh.positions[i];
+    glm::vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+    glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    data.insert(data.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+  }
+  // Indices that point past the vertices would make WebGL refuse the draw.
+  std::vector<std::uint32_t> indices;
+  indices.reserve(mesh.indices.size());
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    if (mesh.indices[i] >= n || mesh.indices[i + 1] >= n || mesh.indices[i + 2] >= n) continue;
+    indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+  }
+  gpu.index_count = static_cast<GLsizei>(indices.size());
+
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  for (GLuint loc = kInstanceFirst; loc <= kInstanceLast; ++loc) glVertexAttribDivisor(loc, 1);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+void upload_image(const Image& image, GpuTexture& gpu, float max_anisotropy) {
+  if (!gpu.texture) glGenTextures(1, &gpu.texture);
+  glBindTexture(GL_TEXTURE_2D, gpu.texture);
+  const bool whole = image.width > 0 && image.height > 0 &&
+                     image.rgba.size() >= static_cast<std::size_t>(image.width) * image.height * 4;
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, whole ? image.width : 1, whole ? image.height : 1, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, whole ? image.rgba.data() : white);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // The ground is seen at grazing angles from the pilot's stand; without
+  // anisotropic filtering its texture smears into a flat colour a few metres out.
+  if (max_anisotropy > 1.0f)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(max_anisotropy, 8.0f));
+}
+
+}  // namespace
+
+void GpuAssets::init(bool anisotropy) {
+  if (anisotropy) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy_);
+  Image white{1, 1, {255, 255, 255, 255}};
+  GpuTexture t;
+  upload_image(white, t, 0.0f);
+  white_ = t.texture;
+}
+
+const GpuMesh& GpuAssets::mesh(const Store<Mesh>& meshes, Handle<Mesh> handle) {
+  return meshes_.get(meshes, handle, upload_mesh);
+}
+
+GLuint GpuAssets::texture(const Store<Image>& images, std::optional<Handle<Image>> handle) {
+  if (!handle || !handle->valid() || handle->index >= images.size()) return white_;
+  float aniso = max_anisotropy_;
+  return textures_.get(images, *handle, [aniso](const Image& image, GpuTexture& gpu) {
+    upload_image(image, gpu, aniso);
+  }).texture;
+}

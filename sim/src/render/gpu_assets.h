@@ -1,0 +1,43 @@
+#pragma once
+// Meshes and images on the GPU, uploaded on first use and again when their store
+// entry changes, looked up by the same handles the scene uses.
+#include <optional>
+
+#include <GLES3/gl3.h>
+
+#include "assets.h"
+#include "versioned_cache.h"
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vertices = 0;
+  GLuint indices = 0;
+  GLsizei index_count = 0;
+};
+
+struct GpuTexture {
+  GLuint texture = 0;
+};
+
+// Vertex attribute locations shared by the programs.
+enum VertexLocation : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kInstanceFirst = 3,  // model matrix columns 3..6, then per-pass extras 7..9
+  kInstanceLast = 9,
+};
+
+class GpuAssets {
+ public:
+  void init(bool anisotropy);
+  const GpuMesh& mesh(const Store<Mesh>& meshes, Handle<Mesh> handle);
+  // A texture of the store, or a white texel when there is none to use.
+  GLuint texture(const Store<Image>& images, std::optional<Handle<Image>> handle);
+
+ private:
+  VersionedCache<Mesh, GpuMesh> meshes_;
+  VersionedCache<Image, GpuTexture> textures_;
+  GLuint white_ = 0;
+  float max_anisotropy_ = 0;
+};
