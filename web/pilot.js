@@ -18,7 +18,8 @@ export function lift(v) {
   return m < 0.004 ? 0 : Math.sign(c) * (0.07 + 0.93 * m);
 }
 
-const dist2 = (ax, az, bx, bz) => Math.hypot(ax - bx, az - bz);
+// Horizontal distance in the field plane.
+const flatDist = (ax, az, bx, bz) => Math.hypot(ax - bx, az - bz);
 
 // Follow the straight line from (x0, y0, z0) to `to` by aiming a little ahead of
 // the drone's progress along it: closes the cross-track error and slows into
@@ -121,7 +122,7 @@ function arcLeg(p, s, leg, table) {
   }
   const g = gates[leg.gate];
   const onLast = leg.gate === gates.length - 1;
-  const toLast = dist2(s.x, s.z, g.x, g.z);
+  const toLast = flatDist(s.x, s.z, g.x, g.z);
   const step = onLast ? Math.min(0.35, toLast / leg.r) : 0.35;
   const speed = onLast ? Math.min(table.speed.arc, 0.3 + 0.6 * toLast) : table.speed.arc;
   const b = a + step * leg.arcDir;
@@ -135,7 +136,7 @@ function arcLeg(p, s, leg, table) {
 // end of the descent; it lives on the leg so every new leg starts without it.
 function emergencyLeg(p, s, leg, table) {
   if (leg.paused != null) {
-    const near = dist2(s.x, s.z, leg.tx, leg.tz) < 0.25;
+    const near = flatDist(s.x, s.z, leg.tx, leg.tz) < 0.25;
     const v = p.toward(s, leg.tx, leg.tz, 0.6, 1.5);
     return p.sticks(s, near ? { ...v, vy: -1.2, head: leg.yaw0 } : { ...v, y: leg.ty, head: leg.yaw0 });
   }
@@ -172,7 +173,7 @@ const LEGS = {
   call: (p, s) => p.sticks(s, { vx: 0, vz: 0, y: s.y, head: s.yaw }),
   emergency: emergencyLeg,
   land: (p, s, leg) => {
-    const near = dist2(s.x, s.z, leg.tx, leg.tz) < 0.4;
+    const near = flatDist(s.x, s.z, leg.tx, leg.tz) < 0.4;
     return p.sticks(s, { ...p.toward(s, leg.tx, leg.tz, 0.4, 1.0), vy: near ? -0.9 : 0, head: leg.yaw0 });
   },
 };
