@@ -11,3 +11,9 @@ TEST_SUITES += test-e2e
 bench-page: web
 	node bench/page-frame.js
 BENCH_SUITES += bench-page
+
+# The whole test flown by the demonstration pilot in one run, in real time.
+.PHONY: bench-demo
+bench-demo: web
+	node bench/demo-all.js
+BENCH_SUITES += bench-demo
