@@ -1,6 +1,6 @@
 import { test } from 'node:test';
-import { flyItem } from './lib/demo.js';
+import { DEMO_TEST, flyItem } from './lib/demo.js';
 
-test('the demonstration pilot flies "측풍접근 및 착륙" to S', { timeout: 300_000 }, async () => {
+test('the demonstration pilot flies "측풍접근 및 착륙" to S', DEMO_TEST, async () => {
   await flyItem('crosswind', 'side=1');
 });

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDemo, runState, waitRun, resultSheet, practiceLog } from './lib/demo.js';
+import { DEMO_TEST, openDemo, runState, waitRun, resultSheet, practiceLog } from './lib/demo.js';
 
 const press = async (page, code, ms = 250) => {
   await page.keyboard.down(code);
@@ -8,7 +8,7 @@ const press = async (page, code, ms = 250) => {
   await page.keyboard.up(code);
 };
 
-test('a flying key mid-demonstration hands the same run over to the learner', { timeout: 300_000 }, async () => {
+test('a flying key mid-demonstration hands the same run over to the learner', DEMO_TEST, async () => {
   const { browser, page } = await openDemo('items=takeoff&wind=0');
   try {
     // Take over as soon as the control check begins, before the pilot has

@@ -1,7 +1,14 @@
 // Demonstration runs in the real page and module: start one through the URL,
 // follow it through the page's inspection handle and read what the learner sees.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { openBrowser } from './browser.js';
+
+// Until the simulation module is built there is nothing to fly: skipped, not failed.
+const built = fs.existsSync(new URL('../../build/web/simcore.js', import.meta.url));
+
+// A run flies in real time: the longest item takes about a minute and a half.
+export const DEMO_TEST = { timeout: 300_000, skip: built ? false : 'the simulation module is not built yet' };
 
 // A demonstration flies in real time; a small canvas keeps software WebGL fast
 // enough that the module steps (and publishes) often, as on a learner's machine.
