@@ -5,6 +5,8 @@
 // loop that calls update() lives in the page edge; this stays testable natively.
 #include <cstdint>
 
+#include "assets.h"
+#include "components.h"
 #include "ecs.h"
 
 // The frame's time as the per-frame systems see it.
@@ -34,6 +36,9 @@ class App {
   App() {
     world.insert_resource(Time{});
     world.insert_resource(FixedClock{});
+    world.insert_resource(Assets{});
+    world.insert_resource(Viewport{});
+    world.insert_resource(MouseInput{});
   }
 
   // One browser frame of raw_dt seconds. Returns the number of fixed steps run.
@@ -42,7 +47,8 @@ class App {
       startup.run(world);
       started_ = true;
     }
-    float dt = static_cast<float>(raw_dt < 0 ? 0 : (raw_dt > kMaxFrame ? kMaxFrame : raw_dt));
+    // A clock that ran backwards or gave no number counts as no time at all.
+    float dt = raw_dt >= 0 ? static_cast<float>(raw_dt > kMaxFrame ? kMaxFrame : raw_dt) : 0.0f;
     Time& time = world.res_quiet<Time>();
     time.delta = dt;
     time.elapsed += dt;

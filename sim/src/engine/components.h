@@ -1,6 +1,8 @@
 #pragma once
 // Engine-level components: placement in a parent-child hierarchy, visibility,
 // what to draw, and the camera and lights. Plain structs; systems do the work.
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -89,9 +91,11 @@ struct Viewport {
   float device_pixel_ratio = 1.0f;
 };
 
-// Mouse input on the canvas since the last frame, a resource kept by the edge.
+// Mouse input on the canvas during the last frame, a resource kept by the edge.
+// Events are kept one by one because the camera reacts to each wheel notch and
+// each movement, whatever its size.
 struct MouseInput {
-  float wheel = 0.0f;             // accumulated wheel lines, positive away from the user
-  glm::vec2 motion{0.0f};         // accumulated pointer movement, CSS pixels
-  bool left_down = false;
+  std::vector<float> wheel;        // vertical amount per wheel event, positive away from the user
+  std::vector<glm::vec2> motion;   // movement per motion event, CSS pixels
+  bool left_down = false;          // left button held on the canvas
 };

@@ -1,0 +1,193 @@
+// The simulation module in Chromium, driven only through the window properties
+// the trainer page uses (the bare page /test/bare.html).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { openBrowser } from './lib/browser.js';
+
+const STATE_KEYS = ['armed', 'hard', 'landed', 'mode', 'pitch', 'roll', 'spin', 't', 'vx', 'vy', 'vz', 'wind',
+  'x', 'y', 'yaw', 'z'];
+const SHIPPED_NAME = '1종 무인멀티콥터 (연습 기체)';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+// The bare page, with `overrides` (a function run in the page before its scripts)
+// setting window.bareOverrides.
+async function openBare({ query = '', overrides, arg } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  if (overrides) await page.addInitScript(overrides, arg);
+  await page.goto(`${browser.base}/test/bare.html${query}`);
+  return { page, errors };
+}
+
+const started = (page) => page.waitForFunction(() => bareLog.started || bareLog.failed !== null);
+const stateCount = (page) => page.evaluate(() => bareLog.states.length);
+async function moreStates(page, n = 3) {
+  const now = await stateCount(page);
+  await page.waitForFunction((want) => bareLog.states.length >= want, now + n);
+}
+const until = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 20000 });
+
+test('states come at most every 0.05 s, keys in byte order, after one droneReady', async () => {
+  const { page } = await openBare();
+  await started(page);
+  await page.waitForFunction(() => bareLog.states.length >= 12);
+  const log = await page.evaluate(() => bareLog);
+  assert.equal(log.started, true);
+  assert.equal(log.ready.length, 1);
+  assert.equal(log.readyBeforeFirstState, 1);
+  const ready = JSON.parse(log.ready[0]);
+  assert.deepEqual(Object.keys(ready.spec),
+    ['climb', 'descent', 'drag', 'gps_speed', 'max_tilt', 'name', 'span', 'yaw_rate']);
+  assert.equal(ready.spec.name, SHIPPED_NAME);
+  assert.match(log.ready[0], /"span":1\.600000023841858/);
+
+  const gaps = log.arrivals.slice(1).map((t, i) => t - log.arrivals[i]);
+  // Measured on the frames' time stamps, which the module adds up; the slack is
+  // only for the float sums.
+  assert.ok(Math.min(...gaps) >= 49.9, `gaps ${gaps}`);
+  for (const text of log.states) {
+    assert.deepEqual([...text.matchAll(/"(\w+)":/g)].map((m) => m[1]), STATE_KEYS, text);
+    const s = JSON.parse(text);
+    assert.equal(s.mode, 'gps');
+    assert.deepEqual([s.x, s.y, s.z, s.armed, s.landed], [0, 0, -15, false, true]);
+  }
+  await page.close();
+});
+
+test('arm:1 and throttle lift the airframe, and it lands again', async () => {
+  const { page } = await openBare();
+  await started(page);
+  await page.evaluate(() => { cmd('arm:1'); droneIn.thr = 1; });
+  await until(page, () => { const s = lastState(); return s && s.y > 2 && !s.landed && s.armed && s.vy > 0; });
+  await page.evaluate(() => { droneIn.thr = -1; });
+  await until(page, () => { const s = lastState(); return s.landed && s.y === 0; });
+  const s = await page.evaluate(() => lastState());
+  assert.equal(s.armed, true);
+  assert.ok(s.hard > 0.05, `touchdown at ${s.hard} m/s`);
+  await page.close();
+});
+
+test('the queue is replaced by a new empty array only when it held a string', async () => {
+  const { page } = await openBare();
+  await started(page);
+  await page.evaluate(() => { window.kept = [5, {}, null, ['arm:1']]; window.droneCmds = window.kept; });
+  await moreStates(page);
+  assert.deepEqual(await page.evaluate(() => [droneCmds === kept, droneCmds.length, lastState().armed]),
+    [true, 4, false]);
+
+  await page.evaluate(() => { window.held = [5, 'reset:F', 'arm:1']; window.droneCmds = window.held; });
+  await until(page, () => droneCmds !== held);
+  assert.deepEqual(await page.evaluate(() => [Array.isArray(droneCmds), droneCmds.length, held.length]),
+    [true, 0, 3]);
+  await moreStates(page);
+  const s = await page.evaluate(() => lastState());
+  assert.deepEqual([s.x, s.z, s.armed], [6, -13, true], 'commands run in order: reset, then arm');
+  await page.close();
+});
+
+test('bad input from the page never stops the module', async () => {
+  const { page } = await openBare();
+  await started(page);
+  const still = async (what) => {
+    await moreStates(page).catch(() => assert.fail(`no states after ${what}`));
+  };
+  const queues = [
+    ['a string becomes its characters', () => { window.droneCmds = 'arm:1'; }],
+    ['null', () => { window.droneCmds = null; }],
+    ['a number', () => { window.droneCmds = 42; }],
+    ['an array-like', () => { window.droneCmds = { length: 2, 0: 'wind:1,0', 1: 7 }; }],
+    ['an absurd length', () => { window.droneCmds = { length: 2 ** 32 }; }],
+    ['a throwing iterator', () => {
+      window.droneCmds = { *[Symbol.iterator]() { yield 'arm:1'; throw new Error('broken'); } };
+    }],
+    ['a throwing getter', () => {
+      Object.defineProperty(window, 'droneCmds', { configurable: true, get() { throw new Error('no'); } });
+    }],
+    ['odd commands', () => {
+      delete window.droneCmds;
+      window.droneCmds = ['', ':', 'arm', 'ARM:1', 'fly:away', 'pos:nan,inf', 'zoom:', 'reset:,,,',
+        'ring:1,2', 'wind:x,y,z', 'bogus:' + 'x'.repeat(1 << 20), 'cam', 'trail', 'sky:',
+        ...Array(100000).fill('zoom:1.25'), NaN, [], {}, Symbol('s'), 10n];
+    }],
+    ['armed on the pad', () => { cmd('reset:H', 'arm:1'); }],
+    ['sticks: null', () => { window.droneIn = null; }],
+    ['sticks: a string', () => { window.droneIn = 'thr'; }],
+    ['sticks: strings and throwing members', () => {
+      window.droneIn = { thr: '1', get yaw() { throw new Error('no'); }, pitch: {}, roll: undefined };
+    }],
+  ];
+  for (const [what, act] of queues) {
+    await page.evaluate(act);
+    await still(what);
+  }
+  // The page's handler throwing, then missing: the timer runs on and states resume.
+  await page.evaluate(() => {
+    window.throws = 0;
+    window.droneState = (text) => { window.throws++; bareLog.states.push(text); throw new Error('page bug'); };
+  });
+  await still('a throwing state handler');
+  await page.evaluate(() => { window.droneState = 5; });
+  await page.waitForTimeout(200);
+  await page.evaluate(() => { window.droneState = (text) => { bareLog.states.push(text); }; });
+  await still('a missing state handler');
+  assert.ok(await page.evaluate(() => window.throws) >= 3);
+
+  const s = await page.evaluate(() => lastState());
+  assert.deepEqual(Object.keys(s), STATE_KEYS);
+  assert.deepEqual([s.armed, s.landed], [true, true], 'sticks that are not numbers lift nothing');
+  assert.deepEqual(await page.evaluate(() => Array.isArray(droneCmds) && droneCmds.length), 0);
+  await page.close();
+});
+
+test('a page table that does not read gives the compiled-in one', async () => {
+  const rows = [
+    ['droneSpec as an object', { droneSpec: { name: 'x' } }, SHIPPED_NAME],
+    ['arms written 4.0', { droneSpec: '{"name":"x","arms":4.0}' }, SHIPPED_NAME],
+    ['an empty airframe object takes the defaults', { droneSpec: '{}' }, '1종 무인멀티콥터'],
+    ['the page\'s own airframe', { droneSpec: '{"name":"연습기"}' }, '연습기'],
+    ['a course that is not JSON', { droneCourse: '[' }, SHIPPED_NAME],
+    ['a course as an object', { droneCourse: { pads: {} } }, SHIPPED_NAME],
+  ];
+  // Passed as JSON, so undefined needs a function of its own.
+  const missing = () => { window.bareOverrides = { droneSpec: undefined, droneCourse: undefined }; };
+  rows.push(['both tables missing', missing, SHIPPED_NAME]);
+  await Promise.all(rows.map(async ([what, overrides, name]) => {
+    const { page } = typeof overrides === 'function'
+      ? await openBare({ overrides })
+      : await openBare({ overrides: (o) => { window.bareOverrides = o; }, arg: overrides });
+    await started(page);
+    await page.waitForFunction(() => bareLog.states.length > 0);
+    const [ready, s] = await page.evaluate(() => [JSON.parse(bareLog.ready[0]), lastState()]);
+    assert.equal(ready.spec.name, name, what);
+    assert.deepEqual([s.x, s.z], [0, -15], what);
+    await page.close();
+  }));
+});
+
+test('a course without pad H rejects init() and never publishes', async () => {
+  const course = JSON.parse(fs.readFileSync(new URL('../web/course.json', import.meta.url), 'utf8'));
+  delete course.pads.H;
+  const { page, errors } = await openBare({
+    overrides: (text) => { window.bareOverrides = { droneCourse: text }; }, arg: JSON.stringify(course),
+  });
+  await started(page);
+  await page.waitForTimeout(500);
+  const log = await page.evaluate(() => bareLog);
+  assert.equal(log.started, false);
+  assert.match(log.failed, /no entry found for key/);
+  assert.deepEqual([log.states.length, log.ready.length], [0, 0]);
+  assert.ok(errors.some((e) => e.includes('no entry found for key')), errors.join('\n'));
+  await page.close();
+});
+
+test('start-up goes on without droneReady', async () => {
+  const { page } = await openBare({ overrides: () => { window.bareOverrides = { droneReady: undefined }; } });
+  await started(page);
+  await page.waitForFunction(() => bareLog.states.length >= 2);
+  await page.close();
+});

@@ -1,0 +1,63 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+namespace {
+
+// The canvas follows its parent's size through style; its drawing buffer is then
+// matched to it every frame, so the page's layout decides how big the view is.
+EM_JS(void, fill_parent, (const char* selector), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  if (!canvas) return;
+  canvas.style.width = '100%';
+  canvas.style.height = '100%';
+});
+
+}  // namespace
+
+Canvas open_canvas(const char* selector) {
+  Canvas canvas;
+  canvas.selector = selector;
+  fill_parent(selector);
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  // The renderer draws into its own 4x multisampled HDR target and only writes
+  // the tone-mapped picture here, so the page's buffer needs no samples of its own.
+  attrs.antialias = false;
+  attrs.depth = false;
+  attrs.stencil = false;
+  attrs.alpha = false;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  canvas.gl = emscripten_webgl_create_context(selector, &attrs);
+  if (canvas.gl <= 0) {
+    std::fprintf(stderr, "WebGL2 context unavailable on %s (%d)\n", selector, static_cast<int>(canvas.gl));
+    canvas.gl = 0;
+    return canvas;
+  }
+  emscripten_webgl_make_context_current(canvas.gl);
+  return canvas;
+}
+
+bool fit_canvas(const Canvas& canvas, Viewport& viewport) {
+  double css_width = 0, css_height = 0;
+  if (emscripten_get_element_css_size(canvas.selector, &css_width, &css_height) != EMSCRIPTEN_RESULT_SUCCESS)
+    return false;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  // A canvas hidden by the page (size 0) keeps a 1x1 buffer rather than none.
+  const int width = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
+  if (width == viewport.width && height == viewport.height &&
+      static_cast<float>(ratio) == viewport.device_pixel_ratio)
+    return false;
+  emscripten_set_canvas_element_size(canvas.selector, width, height);
+  viewport = Viewport{width, height, static_cast<float>(ratio)};
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The page canvas the module draws into: its WebGL2 context, and its drawing
+// buffer kept at the size the canvas shows on screen.
+#include <emscripten/html5_webgl.h>
+
+#include "components.h"
+
+struct Canvas {
+  const char* selector = "#scene";
+  // 0 when the browser gave no WebGL2 context: the simulation still runs and
+  // publishes, it only draws nothing.
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+};
+
+// Lets the canvas fill its parent element and makes its WebGL2 context current.
+Canvas open_canvas(const char* selector);
+
+// The drawing buffer for the canvas's current on-screen size; true when it
+// changed (and with it the viewport).
+bool fit_canvas(const Canvas& canvas, Viewport& viewport);
