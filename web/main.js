@@ -35,7 +35,14 @@ const shown = (id) => !$(id).classList.contains('hidden');
 const CAMS = [['pilot', '조종자 자리'], ['chase', '뒤에서'], ['top', '위에서'], ['fpv', '기체 카메라']];
 const TARGET_LEGS = new Set(['goto', 'takeoff', 'emergency', 'land']);
 const TRAIL_MAX = 600;
-const UNKNOWN_GPU = '그래픽 이름을 읽지 못했어요';
+// What each graphics tier means for the learner, for the help dialog.
+const TIER = {
+  soft: '3D 가속 없음 — 화면이 매우 느릴 수 있어요',
+  low: '옛 내장 그래픽 — 최소 사양보다 낮을 수 있어요',
+  mid: '요즘 내장 그래픽 — 최소 사양 이상',
+  high: '외장 그래픽 — 권장 사양 이상',
+  unknown: '그래픽 이름을 읽지 못했어요',
+};
 
 // The module drains and replaces the array, so it is looked up on every call.
 function cmd(...cmds) {
@@ -96,7 +103,7 @@ if (params.get('ui') === '0') document.body.classList.add('noui');
 const [soundMod, gpuMod, padMod] = await extras;
 const GPU = gpuMod.gpuInfo ? gpuMod.gpuInfo() : { name: '', tier: 'unknown' };
 const gpuName = GPU.name || '알 수 없음';
-$('gpu-line').textContent = `이 컴퓨터: ${gpuName} · ${gpuMod.TIER?.[GPU.tier] ?? UNKNOWN_GPU}`;
+$('gpu-line').textContent = `이 컴퓨터: ${gpuName} · ${TIER[GPU.tier] ?? TIER.unknown}`;
 
 const set = loadSettings(store.get(SET_KEY), params);
 const saveSet = () => store.set(SET_KEY, JSON.stringify(set));
