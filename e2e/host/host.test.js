@@ -2,8 +2,10 @@
 // the record files and the web view's profile, driven by a page from its asset table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
 
 const record = JSON.stringify({
@@ -12,11 +14,24 @@ const record = JSON.stringify({
   track: { cols: ['t'], rows: [[0.13]] },
 });
 const bridgePage = (params) => `/test/host/bridge.html?${new URLSearchParams(params)}`;
+const webDir = fileURLToPath(new URL('../../build/web/', import.meta.url));
+
+// Every file of the page folder, as "/path" keys.
+function pageFiles(dir = webDir) {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    const full = path.join(dir, e.name);
+    return e.isDirectory() ? pageFiles(full) : ['/' + path.relative(webDir, full).split(path.sep).join('/')];
+  });
+}
+const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 
 test('a page from the asset table calls the bridge and sees the served headers', async () => {
   const scratch = scratchHome();
   try {
-    const run = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'first', doc: record }) });
+    const files = pageFiles();
+    const run = await runProgram({
+      env: scratch.env, start: bridgePage({ mark: 'first', doc: record, files: files.join(',') }),
+    });
     assert.equal(run.code, 0, run.stderr);
     const seen = run.messages[0];
     assert.ok(!seen.crash, seen.crash);
@@ -47,9 +62,13 @@ test('a page from the asset table calls the bridge and sees the served headers',
     assert.equal(seen.wasmType.type, 'application/wasm');
     assert.equal(seen.json.status, 200);
     assert.equal(seen.json.type, 'application/json');
-    assert.equal(seen.json.bytes, fs.statSync(new URL('../../build/web/exam.json', import.meta.url)).size);
+    assert.equal(seen.json.bytes, fs.statSync(path.join(webDir, 'exam.json')).size);
     assert.equal(seen.json.csp, null);
     assert.equal(seen.missing.status, 404);
+
+    // The program carries every page file, byte for byte.
+    assert.ok(files.includes('/index.html') && files.includes('/main.js'));
+    assert.deepEqual(seen.files, Object.fromEntries(files.map((f) => [f, sha256(path.join(webDir, f))])));
   } finally {
     scratch.remove();
   }
@@ -65,6 +84,19 @@ test('local storage and the device text survive a restart', async () => {
     assert.equal(second.messages[0].stored, 'kept');
     assert.equal(second.messages[0].appInfo.ok.device, first.messages[0].appInfo.ok.device);
     assert.ok(fs.existsSync(path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone')));
+  } finally {
+    scratch.remove();
+  }
+});
+
+test('a CSV export from the page is saved as a file', async () => {
+  const scratch = scratchHome();
+  try {
+    const out = path.join(scratch.home, 'out');
+    fs.mkdirSync(out);
+    const run = await runProgram({ env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out }, start: '/test/host/download.html' });
+    assert.equal(run.code, 0, run.stderr);
+    assert.equal(fs.readFileSync(path.join(out, '연습기록_2026-03-07.csv'), 'utf8'), '\ufeff이름,시간\n홍길동,1\n');
   } finally {
     scratch.remove();
   }

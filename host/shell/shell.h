@@ -1,6 +1,7 @@
 // The application shell over GTK3 and WebKitGTK: one window, its web view, the
 // page's own scheme and the command bridge.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,11 @@ void register_page_scheme(void* web_context, const ShellContext& shell);
 // Installs window.droneHost.invoke and routes its calls to dispatch_command.
 void install_bridge(void* content_manager, void* web_view, const ShellContext& shell, HostContext& host);
 
+// Each download from the page asks for a place to save it.
+void ask_where_downloads_go(void* web_context, void* window);
+
 // Test build: extra pages, an extra injected script and a result channel on stdout.
 void install_test_hooks(void* content_manager, ShellContext& shell);
+
+// Test build: downloads go straight into this folder; never set in the shipped program.
+std::optional<std::string> test_download_folder();

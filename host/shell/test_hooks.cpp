@@ -41,6 +41,12 @@ void install_test_hooks(void* content_manager, ShellContext& shell) {
     }
   }
 }
+
+std::optional<std::string> test_download_folder() {
+  if (const char* folder = std::getenv("DRONE_TEST_DOWNLOADS")) return std::string(folder);
+  return std::nullopt;
+}
 #else
 void install_test_hooks(void*, ShellContext&) {}
+std::optional<std::string> test_download_folder() { return std::nullopt; }
 #endif

@@ -97,6 +97,7 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
     g_object_unref(icon);
   }
   gtk_container_add(GTK_CONTAINER(window), view);
+  ask_where_downloads_go(context, window);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_engine_lost), window);
