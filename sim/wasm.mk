@@ -24,3 +24,9 @@ endef
 $(SIM_MODULE_FILES) &: sim-wasm
 	$(call sim_publish,$(SIM_WASM)/src/web/simcore_bg.js,$(BUILD)/web/simcore.js)
 	$(call sim_publish,$(SIM_WASM)/src/web/simcore_bg.wasm,$(BUILD)/web/simcore_bg.wasm)
+
+# Module size and the time from page load to the first state.
+.PHONY: bench-module
+bench-module: web
+	node bench/module-start.js
+BENCH_SUITES += bench-module
