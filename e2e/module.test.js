@@ -1,5 +1,6 @@
 // The simulation module in Chromium, driven only through the window properties
-// the trainer page uses (the bare page /test/bare.html).
+// the trainer page uses (the bare page /test/bare.html, which carries the desktop
+// host's script policy: no eval, so the module must start without it).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
