@@ -1,0 +1,56 @@
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "markers.h"
+#include "scene_builders.h"
+
+namespace {
+
+TEST(SetupScene, OneOfEachSingletonAndTheirPlaces) {
+  SceneWorld scene;
+  EXPECT_EQ(scene.count<Body>(), 1);
+  EXPECT_EQ(scene.count<Shadow>(), 1);
+  EXPECT_EQ(scene.count<Sock>(), 1);
+  EXPECT_EQ(scene.count<Ring>(), 1);
+  EXPECT_EQ(scene.count<DropLine>(), 1);
+  EXPECT_EQ(scene.count<DropFoot>(), 1);
+  EXPECT_EQ(scene.count<MainCam>(), 1);
+  EXPECT_EQ(scene.count<Sun>(), 1);
+  EXPECT_EQ(scene.count<Prop>(), 4);
+  EXPECT_EQ(scene.transform_of<Body>().translation, glm::vec3(0, 0, -15));
+  EXPECT_EQ(scene.transform_of<Sock>().translation, glm::vec3(16, 3.9f, -6));
+  EXPECT_EQ(scene.transform_of<Shadow>().scale, glm::vec3(1.6f, 1, 1.6f));
+}
+
+// Every entity that draws shares its mesh and material with as many others as
+// possible, so the renderer can draw the whole scene in few instanced calls.
+TEST(SetupScene, FewMeshMaterialPairs) {
+  SceneWorld scene;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  int draws = 0;
+  scene.world.each<Draw>([&](Entity, Draw& d) {
+    pairs.insert({d.mesh.index, d.material.index});
+    ++draws;
+  });
+  EXPECT_LT(pairs.size(), 60u);
+  EXPECT_GT(draws, 500);
+}
+
+TEST(SetupScene, CourseVariantsStillBuild) {
+  Field f = shipped_field();
+  f.perimeter.reset();
+  f.points.clear();
+  f.pads.erase("F");
+  SceneWorld bare(f);
+  Spec eight = shipped_spec();
+  eight.arms = 8;
+  SceneWorld octo(shipped_field(), eight);
+  EXPECT_EQ(octo.count<Prop>(), 8);
+  EXPECT_EQ(octo.count<PropDisc>(), 8);
+  bare.frame_of(0.016f);
+  octo.frame_of(0.016f);
+}
+
+}  // namespace
