@@ -81,17 +81,22 @@ TEST(Commands, ArmAndThrottleLiftTheAirframeAndItLandsAgain) {
 TEST(Commands, TheQueueIsReplacedOnlyWhenItHeldAString) {
   Module m;
   m.frames(1);
+  // The guides take a clear request in the frame that brings it, and then forget
+  // where the last trail mark was: that is what shows the request arrived.
+  const glm::vec3 marked{0.0f};
+  m.app->world.res_quiet<Guides>().last_crumb = marked;
   m.page->queue = {5.0};
   m.frames(1);
   EXPECT_EQ(m.page->replaced, 0);
   EXPECT_EQ(m.page->queue.size(), 1u) << "non-strings stay for whoever put them there";
-  EXPECT_FALSE(m.res<Guides>().clear_trail);
+  EXPECT_EQ(m.res<Guides>().last_crumb, marked);
 
   m.page->queue = {5.0, std::string("trail:clear")};
   m.frames(1);
   EXPECT_EQ(m.page->replaced, 1);
   EXPECT_TRUE(m.page->queue.empty());
-  EXPECT_TRUE(m.res<Guides>().clear_trail);
+  EXPECT_EQ(m.res<Guides>().last_crumb, glm::vec3(1e6f));
+  EXPECT_FALSE(m.res<Guides>().clear_trail);
 }
 
 TEST(Commands, AppliedInOrderAfterTheFixedStepsAndSeenByThatFramesState) {

@@ -1,6 +1,7 @@
 #include "start_up.h"
 
 #include "propagate.h"
+#include "scene.h"
 #include "sim_systems.h"
 #include "start_tables.h"
 #include "view_settings.h"
@@ -36,11 +37,13 @@ std::unique_ptr<App> start_module(const PageStart& start, std::unique_ptr<PageLi
   world.insert_resource(std::move(sky));
 
   app->startup.add(System{send_ready});
-  // The scene's start-up system (setup_scene) goes here, after send_ready.
+  app->startup.add(System{setup_scene});
   app->fixed.add(System{flight_step});
   app->frame.add(System{apply_cmds});
-  // The scene's per-frame systems go here, in this order: animate_drone,
-  // update_guides, apply_sky, update_camera.
+  app->frame.add(System{animate_drone});
+  app->frame.add(System{update_guides});
+  app->frame.add(System{apply_sky});
+  app->frame.add(System{update_camera});
   app->frame.add(System{publish_state});
   app->late.add(System{propagate_transforms});
   return app;
