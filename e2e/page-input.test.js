@@ -34,17 +34,18 @@ test('the two-stick gesture arms once per hold and disarms on the next', { skip:
   const page = await openTrainer(b, '?start=free');
   await waitState(page, 's.landed && !s.armed && Math.abs(s.z + 15) < 0.3');
   const gesture = ['KeyS', 'KeyD', 'ArrowDown', 'ArrowLeft'];
-  const hold = async () => {
+  // Holds the gesture until its notification shows, then 2 s longer.
+  const hold = async (note) => {
     const mark = (await commands(page)).length;
     for (const k of gesture) await page.keyboard.down(k);
-    await page.waitForTimeout(3000);
+    await page.waitForFunction((t) => document.getElementById('toast').textContent.includes(t), note);
+    await page.waitForTimeout(2000);
     for (const k of gesture) await page.keyboard.up(k);
     return (await commandsSince(page, mark)).filter((c) => c.startsWith('arm:'));
   };
-  assert.deepEqual(await hold(), ['arm:1']);
+  assert.deepEqual(await hold('시동 걸림 (두 막대) — 막대를 가운데로'), ['arm:1']);
   await waitState(page, 's.armed');
-  assert.match(await page.textContent('#toast'), /시동 걸림 \(두 막대\)/);
-  assert.deepEqual(await hold(), ['arm:0']);
+  assert.deepEqual(await hold('시동 꺼짐 (두 막대)'), ['arm:0']);
   await waitState(page, '!s.armed');
   await page.close();
 });
