@@ -192,3 +192,71 @@ test('start-up goes on without droneReady', async () => {
   await page.waitForFunction(() => bareLog.states.length >= 2);
   await page.close();
 });
+
+// The canvas pixel at CSS (x, y) of the frame just drawn: read in an animation
+// frame callback queued after the module's, before the frame is shown.
+const pixel = (page, x, y) => page.evaluate(([px, py]) => new Promise((done) => {
+  requestAnimationFrame(() => {
+    const scene = document.getElementById('scene');
+    const ratio = scene.width / scene.clientWidth;
+    const c = document.createElement('canvas');
+    c.width = c.height = 1;
+    const g = c.getContext('2d');
+    g.drawImage(scene, Math.floor(px * ratio), Math.floor(py * ratio), 1, 1, 0, 0, 1, 1);
+    done([...g.getImageData(0, 0, 1, 1).data.slice(0, 3)]);
+  });
+}), [x, y]);
+
+const near = (got, want, what) =>
+  assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= 3), `${what}: ${got} is not ${want}`);
+const rgb = (r, g, b) => [r, g, b].map((v) => Math.round(v * 255));
+
+test('the URL names the starting sky: cam and sky read raw, all leading "?" dropped', async () => {
+  const day = rgb(0.62, 0.77, 0.93);
+  const rows = [
+    ['?cam=chase&sky=night', rgb(0.05, 0.08, 0.16)],
+    ['??sky=fog', rgb(0.79, 0.81, 0.83)],
+    ['?sky', day],
+    ['?sky=Dusk', day],
+    ['?sky=dusk%20', day],
+    ['?x=1&sky=cloudy&sky=night', rgb(0.66, 0.69, 0.72)],
+  ];
+  await Promise.all(rows.map(async ([query, colour]) => {
+    const { page } = await openBare({ query });
+    await started(page);
+    await page.waitForFunction(() => bareLog.states.length >= 2);
+    // The top left of the pilot's and the chase view is open sky.
+    near(await pixel(page, 2, 2), colour, query);
+    await page.close();
+  }));
+});
+
+test('a sky command re-colours the background in the frame it is taken', async () => {
+  const { page } = await openBare();
+  await started(page);
+  near(await pixel(page, 2, 2), rgb(0.62, 0.77, 0.93), 'day at start');
+  await page.evaluate(() => cmd('sky:night'));
+  await until(page, () => droneCmds.length === 0);
+  near(await pixel(page, 2, 2), rgb(0.05, 0.08, 0.16), 'night');
+  await page.close();
+});
+
+test('mouse and keys on the canvas keep the browser\'s default handling', async () => {
+  const { page } = await openBare();
+  await started(page);
+  const prevented = await page.evaluate(() => {
+    const scene = document.getElementById('scene');
+    const events = [
+      new WheelEvent('wheel', { deltaY: -120, bubbles: true, cancelable: true }),
+      new MouseEvent('mousedown', { button: 0, buttons: 1, bubbles: true, cancelable: true }),
+      new MouseEvent('mousemove', { movementX: 30, buttons: 1, bubbles: true, cancelable: true }),
+      new MouseEvent('mouseup', { button: 0, bubbles: true, cancelable: true }),
+      new KeyboardEvent('keydown', { code: 'KeyW', bubbles: true, cancelable: true }),
+    ];
+    return events.map((e) => { scene.dispatchEvent(e); return `${e.type}:${e.defaultPrevented}`; });
+  });
+  assert.deepEqual(prevented,
+    ['wheel:false', 'mousedown:false', 'mousemove:false', 'mouseup:false', 'keydown:false']);
+  await moreStates(page);
+  await page.close();
+});
