@@ -38,6 +38,7 @@ TEST(Publication, AtMostEveryFiftyMillisecondsOfFrameTime) {
       // The browser's first frame has no previous frame to measure from.
       {"60 Hz: every third frame after a first frame of no time", {0, 1. / 60, 1. / 60, 1. / 60, 1. / 60, 1. / 60, 1. / 60},
        {4, 7}},
+      {"60 Hz from the very first frame: the third one", {1. / 60, 1. / 60, 1. / 60, 1. / 60}, {3}},
       {"a 0.2 s frame publishes once and restarts the timer", {0.2, 0.04, 0.02}, {1, 3}},
       {"frames of no time never publish", {0, 0, 0, 0}, {}},
       {"time beyond 0.05 s is dropped, not carried", {0.09, 0.04, 0.02}, {1, 3}},
