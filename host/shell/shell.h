@@ -36,7 +36,7 @@ void install_bridge(void* content_manager, void* web_view, const ShellContext& s
 void ask_where_downloads_go(void* web_context, void* window);
 
 // Test build: extra pages, an extra injected script and a result channel on stdout.
-void install_test_hooks(void* content_manager, ShellContext& shell);
+void install_test_hooks(void* content_manager, void* settings, ShellContext& shell);
 
 // Test build: downloads go straight into this folder; never set in the shipped program.
 std::optional<std::string> test_download_folder();

@@ -22,8 +22,10 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 
 }  // namespace
 
-void install_test_hooks(void* content_manager, ShellContext& shell) {
+void install_test_hooks(void* content_manager, void* settings, ShellContext& shell) {
   auto* manager = static_cast<WebKitUserContentManager*>(content_manager);
+  // The page's console lines help to tell why a test page stalled.
+  webkit_settings_set_enable_write_console_messages_to_stdout(static_cast<WebKitSettings*>(settings), TRUE);
   webkit_user_content_manager_register_script_message_handler(manager, "droneTest");
   g_signal_connect(manager, "script-message-received::droneTest", G_CALLBACK(on_test_message), nullptr);
   if (const char* start = std::getenv("DRONE_TEST_START")) shell.start_path = start;
@@ -47,6 +49,6 @@ std::optional<std::string> test_download_folder() {
   return std::nullopt;
 }
 #else
-void install_test_hooks(void*, ShellContext&) {}
+void install_test_hooks(void*, void*, ShellContext&) {}
 std::optional<std::string> test_download_folder() { return std::nullopt; }
 #endif

@@ -79,13 +79,13 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
                                                                "enable-webgl", TRUE, nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "settings", settings, nullptr));
-  g_object_unref(settings);
   if (!view) {
     error = "web view: cannot be created";
     return false;
   }
   install_bridge(content, view, shell, host);
-  install_test_hooks(content, shell);
+  install_test_hooks(content, settings, shell);
+  g_object_unref(settings);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), app_config::kWindowTitle);
