@@ -10,20 +10,23 @@ const size = (f) => fs.statSync(new URL(`../build/web/${f}`, import.meta.url)).s
 
 const b = await openBrowser();
 const firstState = [];
+const phases = { init_called: [], init_resolved: [], ready: [] };
 try {
   for (let i = 0; i < LOADS; i++) {
     const page = await b.newPage('/test/bare.html');
     await page.waitForFunction(() => bareLog.firstStateAt !== null || bareLog.failed !== null);
-    const log = await page.evaluate(() => ({ at: bareLog.firstStateAt, failed: bareLog.failed }));
+    const log = await page.evaluate(() => bareLog);
     if (log.failed) throw new Error(`module failed to start: ${log.failed}`);
-    firstState.push(log.at);
+    firstState.push(log.firstStateAt);
+    phases.init_called.push(log.initAt);
+    phases.init_resolved.push(log.startedAt);
+    phases.ready.push(log.readyAt);
     await page.close();
   }
 } finally {
   await b.close();
 }
-firstState.sort((a, c) => a - c);
-const median = firstState[Math.floor(firstState.length / 2)];
+const median = (xs) => [...xs].sort((a, c) => a - c)[Math.floor(xs.length / 2)];
 const wasm = size('simcore_bg.wasm');
 console.log(JSON.stringify({
   bench: 'module',
@@ -31,7 +34,10 @@ console.log(JSON.stringify({
   wasm_gz_bytes: size('simcore_bg.wasm.gz'),
   loader_bytes: size('simcore.js'),
   wasm_goal_met: wasm < 1024 * 1024,
-  first_state_ms: Math.round(median),
+  first_state_ms: Math.round(median(firstState)),
   first_state_ms_all: firstState.map(Math.round),
-  first_state_goal_met: median < 300,
+  first_state_goal_met: median(firstState) < 300,
+  // Where the time goes, medians in ms since navigation: loader imported and
+  // tables fetched, module compiled and started, first frame (the scene built).
+  phases_ms: Object.fromEntries(Object.entries(phases).map(([k, xs]) => [k, Math.round(median(xs))])),
 }));
