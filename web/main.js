@@ -52,9 +52,7 @@ function cmd(...cmds) {
 
 function toast(text, kind = 'info', ms = 3200) {
   const box = $('toast');
-  const el = document.createElement('div');
-  el.className = kind;
-  el.textContent = text;
+  const el = element('div', text, kind);
   box.append(el);
   setTimeout(() => el.remove(), ms);
   while (box.children.length > 3) box.firstElementChild.remove();
@@ -180,25 +178,17 @@ function showLog() {
   const mine = learnerRuns(log, name);
   $('log-sum').textContent = summaryLine(name, fly.sec(name), mine.length);
   $('learners').replaceChildren(...learnerNames(fly.map, log).map((n) => {
-    const o = document.createElement('option');
+    const o = element('option');
     o.value = markupName(n, true);
     return o;
   }));
   const items = mine.slice(0, 5).map((e) => {
     const line = runLine(e);
-    const li = document.createElement('li');
-    const mark = document.createElement('span');
-    mark.className = line.cls;
-    mark.textContent = line.mark;
-    li.append(mark, line.text);
+    const li = element('li');
+    li.append(element('span', line.mark, line.cls), line.text);
     return li;
   });
-  if (!items.length) {
-    const li = document.createElement('li');
-    li.className = 'mut';
-    li.textContent = '아직 기록이 없어요 — 항목 연습이나 실기 시험을 해 보세요';
-    items.push(li);
-  }
+  if (!items.length) items.push(element('li', '아직 기록이 없어요 — 항목 연습이나 실기 시험을 해 보세요', 'mut'));
   $('log-list').replaceChildren(...items);
 }
 
@@ -216,7 +206,7 @@ function saveSession(sec) {
 
 function showBook() {
   const hours = goalHours(set.goal);
-  const head = document.createElement('tr');
+  const head = element('tr');
   head.append(...['연습생', '모의비행 누적 (목표 대비)', '채점', '실기 시험 합격 수준', '마지막 연습'].map((t) => element('th', t)));
   const me = who(set);
   const rows = bookRows(fly.map, plog.all()).map((r) => {
@@ -472,8 +462,7 @@ function drawAltBar() {
     bar.H = H;
     const labels = [];
     for (let v = 0; v <= top; v += 2) {
-      const s = document.createElement('span');
-      s.textContent = String(v);
+      const s = element('span', String(v));
       s.style.top = `${barOffset(v, top, H)}px`;
       labels.push(s);
     }
@@ -492,7 +481,7 @@ function drawAltBar() {
 // The field itself never changes: drawn once, then copied under each frame's marks.
 const mapCv = $('map');
 const mapG = mapCv.getContext('2d');
-const mapField = document.createElement('canvas');
+const mapField = element('canvas');
 mapField.width = mapCv.width;
 mapField.height = mapCv.height;
 const { k: mapK, P: mapP } = drawField(mapField.getContext('2d'), mapField, CO);
@@ -560,7 +549,7 @@ function showResult() {
   $('res-badge').className = `badge ${v.cls}`;
   $('res-title').textContent = v.title;
   $('res-sub').textContent = subLine(sec, demo, new Date());
-  const head = document.createElement('tr');
+  const head = element('tr');
   head.append(element('th', '항목'), element('th', '결과'), element('th', '이렇게 보았어요'));
   const rows = exam.list.map((e, i) => {
     const r = itemRow(e);
