@@ -7,10 +7,11 @@ let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
 
-test('the menu shows once the first state arrives; the stored sky is the first command', { skip: SKIP }, async () => {
-  const page = await openTrainer(b, '?sky=night');
+test('the menu shows once the first state arrives; the URL sky is the first command', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?sky=night&ui=0');
   assert.equal(await visible(page, '#loading'), false);
-  assert.equal(await visible(page, '#menu'), true);
+  assert.equal(await visible(page, '#menu'), true, 'ui=0 leaves the menu');
+  assert.equal(await visible(page, '#top'), false);
   assert.equal(await page.textContent('#mode-name'), '자유 연습');
   assert.equal((await commands(page))[0], 'sky:night');
   assert.equal(await page.locator('#items button').count(), 16, 'eight items, each with its demonstration button');
