@@ -107,3 +107,37 @@ test('a demonstration shows its sheet but is never logged', { skip: SKIP }, asyn
   assert.equal(await page.evaluate(() => localStorage.getItem('drone.log')), null);
   await page.close();
 });
+
+test('top bar, control bar and wind chips queue their commands', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  await page.waitForFunction(() => window.__cmds.includes('reset:H'));
+  const during = async (act) => {
+    const mark = (await commands(page)).length;
+    await act();
+    return commandsSince(page, mark);
+  };
+  const labels = [];
+  const cams = await during(async () => {
+    for (let i = 0; i < 4; i++) {
+      await page.click('#cam');
+      labels.push(await page.textContent('#cam-t'));
+    }
+  });
+  assert.deepEqual(cams, ['cam:chase', 'cam:top', 'cam:fpv', 'cam:pilot']);
+  assert.deepEqual(labels, ['뒤에서', '위에서', '기체 카메라', '조종자 자리']);
+  assert.deepEqual(await during(async () => { await page.click('#zin'); await page.click('#zout'); }), ['zoom:1.25', 'zoom:0.8']);
+  assert.deepEqual(await during(() => page.click('#reset')), ['reset:H']);
+  assert.deepEqual(await during(() => page.click('#guide-btn')), ['guide:0']);
+  assert.equal(await page.textContent('#guide-t'), '도우미 끔');
+  await page.click('#menu-btn');
+  const wind = await during(() => page.click('.chips[data-key=wind] button[data-v="3"]'));
+  assert.equal(wind.length, 1);
+  const [x, z, gust] = wind[0].slice('wind:'.length).split(',').map(Number);
+  assert.ok(Math.abs(Math.hypot(x, z) - 5) < 0.02);
+  assert.equal(gust, 0.3);
+  assert.deepEqual(await during(() => page.click('.chips[data-key=sky] button[data-v=fog]')), ['sky:fog']);
+  await page.click('#go-exam');
+  await page.click('#menu-btn');
+  assert.deepEqual(await during(() => page.click('.chips[data-key=wind] button[data-v="0"]')), [], 'the full test keeps its wind');
+  await page.close();
+});
