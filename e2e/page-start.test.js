@@ -32,7 +32,7 @@ test('start=free with ui=0 flies free practice at once with no overlays', { skip
   await page.close();
 });
 
-test('tables carry the build tag, or the clock when build.json is missing', async () => {
+test('tables carry the build tag, or the clock when build.json is missing', { skip: SKIP }, async () => {
   const tables = (page) => {
     const seen = [];
     page.on('request', (r) => { if (/\/(exam|course|drone)\.json/.test(r.url())) seen.push(new URL(r.url()).search); });
@@ -55,6 +55,17 @@ test('tables carry the build tag, or the clock when build.json is missing', asyn
   await page.close();
 });
 
+test('a table that cannot be read stops the start-up behind the loading card', { skip: SKIP }, async () => {
+  const page = await b.newPage();
+  await page.route('**/exam.json*', (r) => r.fulfill({ status: 200, body: '{broken', contentType: 'application/json' }));
+  await page.goto(`${b.base}/index.html`);
+  await page.waitForTimeout(3000);
+  assert.equal(await visible(page, '#loading'), true);
+  assert.equal(await page.textContent('#lmsg'), '3D 시험장을 받는 중…');
+  assert.equal(await page.evaluate(() => window.__drone === undefined && window.droneSpec === undefined), true);
+  await page.close();
+});
+
 test('settings survive a reload; a corrupt record gives the defaults', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await reopenWith(page, b, { 'drone.set': '{"wind":"3","sky":"fog","extra":7}', 'drone.log': '{not json', 'drone.fly': '"text"' });
@@ -69,7 +80,7 @@ test('settings survive a reload; a corrupt record gives the defaults', { skip: S
   await page.close();
 });
 
-test('the flight-time book lists learners and both records export as CSV', async () => {
+test('the flight-time book lists learners and both records export as CSV', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await reopenWith(page, b, {
     'drone.fly': '{"kim":3600,"<b>lee</b>":7200}',
