@@ -1,0 +1,49 @@
+// The real trainer page inside the desktop program: an item practice flown from
+// the keyboard leaves one record file holding exactly the text the page sent.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { runProgram, scratchHome } from './program.js';
+
+const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
+const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
+
+function filesBelow(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    const full = path.join(dir, e.name);
+    return e.isDirectory() ? filesBelow(full) : [full];
+  });
+}
+
+test('a scored item run is saved as one record file with the bytes the page sent', { skip: SKIP, timeout: 300_000 }, async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, script: '/test/host/fly.js', timeoutMs: 280_000 });
+    const stuck = run.messages.find((m) => m?.stuck);
+    assert.equal(stuck, undefined, JSON.stringify(stuck));
+    const saved = run.messages.find((m) => m?.sent);
+    assert.ok(saved, `no record was sent; saw ${JSON.stringify(run.messages).slice(0, 500)}`);
+    assert.equal(run.code, 0, run.stderr);
+
+    const files = filesBelow(scratch.records);
+    assert.equal(files.length, 1, files.join('\n'));
+    assert.equal(saved.reply.ok, files[0]);
+    assert.equal(fs.readFileSync(files[0], 'utf8'), saved.sent);
+
+    const doc = JSON.parse(saved.sent);
+    assert.equal(doc.mode, 'item');
+    assert.deepEqual(doc.learner, { name: '이름 없음' });
+    assert.equal(doc.app.version, '0.1.2');
+    assert.equal(doc.result.items.length, 1);
+    assert.equal(doc.result.items[0].id, 'takeoff');
+    assert.match(String(doc.result.items[0].result), /^[SU]$/);
+    assert.ok(doc.track.rows.length > 10);
+    const [date, time] = doc.started_local.split('T');
+    assert.equal(path.relative(scratch.records, files[0]),
+      path.join(date, `${time.replaceAll(':', '')}_이름없음_${doc.session.slice(0, 8)}.json`));
+  } finally {
+    scratch.remove();
+  }
+});
