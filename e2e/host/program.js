@@ -28,6 +28,21 @@ export function scratchHome() {
   };
 }
 
+const groupAlive = (pid) => {
+  try {
+    process.kill(-pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+// Ends what is left of the program's process group and waits until it is gone.
+async function endGroup(pid) {
+  if (groupAlive(pid)) process.kill(-pid, 'SIGTERM');
+  for (let i = 0; i < 50 && groupAlive(pid); i++) await new Promise((r) => setTimeout(r, 100));
+}
+
 // Runs the program until its page says "quit" (or the time runs out) and answers
 // the parsed messages, the exit code and stderr.
 export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onMessage }) {
@@ -40,12 +55,15 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
         ...(script ? { DRONE_TEST_SCRIPT: script } : {}),
       },
       stdio: ['ignore', 'pipe', 'pipe'],
+      // A process group of its own, so the web engine's helper processes can be
+      // ended with it and do not write into the scratch home after the test.
+      detached: true,
     });
     const messages = [];
     let stderr = '';
     let pending = '';
     const timer = setTimeout(() => {
-      child.kill('SIGTERM');
+      endGroup(child.pid);
       reject(new Error(`program did not finish in ${timeoutMs} ms; saw ${JSON.stringify(messages).slice(0, 2000)}\n${stderr}`));
     }, timeoutMs);
     child.stdout.on('data', (chunk) => {
@@ -64,8 +82,9 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
     });
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     child.on('error', (e) => { clearTimeout(timer); reject(e); });
-    child.on('exit', (code) => {
+    child.on('exit', async (code) => {
       clearTimeout(timer);
+      await endGroup(child.pid);
       resolve({ code, messages, stderr });
     });
   });
