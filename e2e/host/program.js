@@ -37,10 +37,16 @@ const groupAlive = (pid) => {
   }
 };
 
-// Ends what is left of the program's process group and waits until it is gone.
-async function endGroup(pid) {
+const waitGroup = async (pid, ms) => {
+  for (let i = 0; i < ms / 100 && groupAlive(pid); i++) await new Promise((r) => setTimeout(r, 100));
+};
+
+// The helpers finish on their own once the program has ended (the storage one
+// writes the page's local storage then); whatever is still there later is ended.
+async function endGroup(pid, grace = 10000) {
+  await waitGroup(pid, grace);
   if (groupAlive(pid)) process.kill(-pid, 'SIGTERM');
-  for (let i = 0; i < 50 && groupAlive(pid); i++) await new Promise((r) => setTimeout(r, 100));
+  await waitGroup(pid, 5000);
 }
 
 // Runs the program until its page says "quit" (or the time runs out) and answers
@@ -63,7 +69,7 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
     let stderr = '';
     let pending = '';
     const timer = setTimeout(() => {
-      endGroup(child.pid);
+      endGroup(child.pid, 0);
       reject(new Error(`program did not finish in ${timeoutMs} ms; saw ${JSON.stringify(messages).slice(0, 2000)}\n${stderr}`));
     }, timeoutMs);
     child.stdout.on('data', (chunk) => {
