@@ -2,6 +2,7 @@
 // the record files and the web view's profile, driven by a page from its asset table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -84,6 +85,37 @@ test('local storage and the device text survive a restart', async () => {
     assert.equal(second.messages[0].stored, 'kept');
     assert.equal(second.messages[0].appInfo.ok.device, first.messages[0].appInfo.ok.device);
     assert.ok(fs.existsSync(path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone')));
+  } finally {
+    scratch.remove();
+  }
+});
+
+// The program's window as the X server sees it (no window manager runs under Xvfb,
+// so the window keeps its restored size and carries its maximised state).
+function windowFacts() {
+  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  const line = tree.split('\n').find((l) => l.includes('"드론 실기 연습 시뮬레이터"') && !/ 10x10\+/.test(l));
+  const id = line.trim().split(/\s+/)[0];
+  return {
+    size: execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }).match(/Width: (\d+)[\s\S]*Height: (\d+)/).slice(1),
+    props: execFileSync('xprop', ['-id', id], { encoding: 'utf8' }),
+  };
+}
+
+test('one window "main": title, maximised, 1600 × 900 restored, at least 1024 × 640, 16 × 16 icon', async () => {
+  const scratch = scratchHome();
+  try {
+    let facts;
+    const run = await runProgram({
+      env: scratch.env, start: '/test/host/idle.html',
+      onMessage: (m) => { if (m === 'ready') facts = windowFacts(); },
+    });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(facts.size, ['1600', '900']);
+    assert.match(facts.props, /_NET_WM_NAME\(UTF8_STRING\) = "드론 실기 연습 시뮬레이터"/);
+    assert.match(facts.props, /_NET_WM_STATE\(ATOM\) = _NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ/);
+    assert.match(facts.props, /program specified minimum size: 1024 by 640/);
+    assert.match(facts.props, /Icon \(16 x 16\)/);
   } finally {
     scratch.remove();
   }

@@ -23,6 +23,9 @@ namespace {
 
 Status last_error() { return Status{os_error_text(errno)}; }
 
+// A path with a NUL byte would be cut short by the system and name another file.
+bool cut_short(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 std::string parent_of(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -47,6 +50,7 @@ std::optional<std::string> Os::env(const char* name) const {
 }
 
 Result<std::string> Os::read_file(const std::string& path) const {
+  if (cut_short(path)) return Result<std::string>::fail(os_error_text(EINVAL));
   // Non-blocking so a named pipe given a record's name cannot stall the window.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Result<std::string>::fail(os_error_text(errno));
@@ -68,6 +72,7 @@ Result<std::string> Os::read_file(const std::string& path) const {
 }
 
 Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {
+  if (cut_short(path)) return Status{os_error_text(EINVAL)};
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return last_error();
   const char* p = bytes.data();

@@ -201,6 +201,9 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
   EXPECT_EQ(session_read(os, "notrecord.json").value(), R"({"schema":"other"})");
   EXPECT_EQ(session_read(os, "latin1.json").error(), "기록을 읽지 못했어요");
   EXPECT_EQ(session_read(os, "missing.json").error(), "기록을 읽지 못했어요");
+  // A NUL byte would otherwise cut the name down to another file.
+  put_file(r + "/a/top", rec);
+  EXPECT_EQ(session_read(os, std::string("a/top\0/x.json", 13)).error(), "기록을 읽지 못했어요");
   for (const char* refused : {"../x.json", "x.JSON", "a:b.json"})
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
 }
