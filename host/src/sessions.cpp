@@ -87,7 +87,9 @@ std::optional<Json> record_summary(const Os& os, const std::string& records_fold
   Result<std::string> path = record_path(records_folder, name);
   if (!path.ok()) return std::nullopt;
   Result<std::string> text = os.read_file(path.value());
-  if (!text.ok() || !is_utf8(text.value())) return std::nullopt;
+  // Bytes that are not UTF-8 fail the reading below: inside a string the scanner
+  // and the parser refuse them, outside one they are no JSON.
+  if (!text.ok()) return std::nullopt;
   std::optional<Json> value = parse_json_without(text.value(), "track");
   if (!value || !has_record_schema(*value)) return std::nullopt;
   (*value)["file"] = name;

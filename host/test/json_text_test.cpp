@@ -32,6 +32,32 @@ TEST(JsonText, LastOfRepeatedKeysCountsAndWritesSorted) {
   EXPECT_EQ(compact_json(*value), R"({"a":{"y":[1,2],"z":2.5},"b":3})");
 }
 
+// Leaving a member out must not change which texts read: the scanner that walks
+// over it agrees with the parser on every text.
+TEST(JsonText, SkippingAMemberReadsTheSameTexts) {
+  const std::string bodies[] = {
+      "[1,2.5,-0,-12.75e-3,1E+2,0.0]", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[1e400]", "[+1]", "[0x1]",
+      R"("a\u00e9\ud83d\ude00\n\"\\\/\b\f\r\t")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")",
+      R"("\x")", R"("\u12G4")", "\"tab\there\"", "\"a\xff\"", "\"\xed\xa0\x80\"", "\"홍길동\"",
+      "true", "tru", "nul", "null", "falsey", "{}", "[]", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "{1:2}",
+      " { \"cols\" : [ \"t\" ] , \"rows\" : [ [ 0 , 1 ] ] } ", "[[[[[]]]]]", "\"unterminated", "",
+  };
+  for (const std::string& body : bodies) {
+    for (const std::string& text :
+         {R"({"schema":"s","track":)" + body + "}", R"({"track":)" + body + R"(,"a":[1,{"b":null}]})",
+          R"( { "tr\u0061ck" : )" + body + " , \"track\":1, \"a\":1, \"a\":2 } "}) {
+      std::optional<Json> whole = parse_json(text);
+      std::optional<Json> without = parse_json_without(text, "track");
+      ASSERT_EQ(whole.has_value(), without.has_value()) << text;
+      if (!whole) continue;
+      whole->erase("track");
+      EXPECT_EQ(*whole, *without) << text;
+    }
+  }
+  for (const char* text : {"[1]", "\"x\"", "{", "{}", "{} x", "{\"a\":1} {", "\xEF\xBB\xBF{}"})
+    EXPECT_EQ(parse_json(text).has_value(), parse_json_without(text, "track").has_value()) << text;
+}
+
 TEST(JsonText, Utf8Check) {
   EXPECT_TRUE(is_utf8("홍길동 abc"));
   EXPECT_FALSE(is_utf8("\xff"));
