@@ -23,6 +23,7 @@ test('a scored item run is saved as one record file with the bytes the page sent
     const run = await runProgram({ env: scratch.env, script: '/test/host/fly.js', timeoutMs: 280_000 });
     const stuck = run.messages.find((m) => m?.stuck);
     assert.equal(stuck, undefined, JSON.stringify(stuck));
+    assert.deepEqual(run.messages.find((m) => m?.folderButton !== undefined), { folderButton: true });
     const saved = run.messages.find((m) => m?.sent);
     assert.ok(saved, `no record was sent; saw ${JSON.stringify(run.messages).slice(0, 500)}`);
     assert.equal(run.code, 0, run.stderr);
