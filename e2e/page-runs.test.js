@@ -141,3 +141,18 @@ test('top bar, control bar and wind chips queue their commands', { skip: SKIP },
   assert.deepEqual(await during(() => page.click('.chips[data-key=wind] button[data-v="0"]')), [], 'the full test keeps its wind');
   await page.close();
 });
+
+test('item practice guides: ring at the next point, altitude band, stick monitor', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?guide=1');
+  await page.evaluate(() => window.__drone.start('item', ['hover']));
+  await page.waitForFunction(() => window.__cmds.includes('ring:0.00,4.00,-22.50,1.00'), null, { timeout: 30_000 });
+  await page.waitForSelector('#altbar:not(.hidden)');
+  await page.waitForFunction(() => document.querySelectorAll('#altbar .scale span').length === 5);
+  assert.deepEqual(await page.$$eval('#altbar .scale span', (ss) => ss.map((s) => s.textContent)), ['0', '2', '4', '6', '8']);
+  const band = await page.$eval('#altbar .band', (el) => [el.offsetTop, el.offsetHeight]);
+  assert.ok(Math.abs(band[0] - (230 - (4.5 / 8) * 230)) < 1.5 && Math.abs(band[1] - (1 / 8) * 230) < 1.5, String(band));
+  assert.equal(await visible(page, '#stickmon'), true);
+  assert.equal(await page.textContent('#task-item'), '1. 공중 정지비행 (호버링)');
+  assert.match(await page.textContent('#task-meter'), /남은 거리 \d+\.\dm/);
+  await page.close();
+});

@@ -423,8 +423,11 @@ const bar = {
   now: $('altbar').querySelector('.now'), top: 0, H: 0,
 };
 const monDots = [...$('stickmon').querySelectorAll('i')];
-// Reading the bar's height in the frame would force a layout every frame.
-new ResizeObserver(([e]) => { bar.shownH = e.contentRect.height; }).observe(bar.el);
+// Reading the bar's height in the frame would force a layout every frame. Hidden,
+// it measures 0: the last shown height stands until it shows again.
+new ResizeObserver(([e]) => {
+  if (e.contentRect.height) bar.shownH = e.contentRect.height;
+}).observe(bar.el);
 
 function drawGuides(inp) {
   const ring = ringText(guideOn ? ringTarget(exam, S, memo) : null);
