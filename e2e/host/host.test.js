@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
@@ -130,6 +131,31 @@ test('a CSV export from the page is saved as a file', async () => {
     assert.equal(run.code, 0, run.stderr);
     assert.equal(fs.readFileSync(path.join(out, '연습기록_2026-03-07.csv'), 'utf8'), '\ufeff이름,시간\n홍길동,1\n');
   } finally {
+    scratch.remove();
+  }
+});
+
+test('remote settings answer later without holding up other commands, and are cached', async () => {
+  const scratch = scratchHome();
+  const seen = [];
+  // Slow on purpose: the answer comes 1.5 s after the request.
+  const server = http.createServer((req, res) => {
+    seen.push(req.url);
+    setTimeout(() => res.end('{ "values": { "b": 1, "a": [true] }, "version": 7 }\n'), 1500);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  try {
+    const run = await runProgram({
+      env: { ...scratch.env, DRONE_TEST_ADMIN_ORIGIN: `http://127.0.0.1:${server.address().port}` },
+      start: '/test/host/settings.html',
+    });
+    assert.equal(run.code, 0, run.stderr);
+    const compact = '{"values":{"a":[true],"b":1},"version":7}';
+    assert.deepEqual(run.messages[0], { order: ['app_info', 'sim_config'], text: compact });
+    assert.deepEqual(seen, ['/api/v1/public/sim/config?product=drone']);
+    assert.equal(fs.readFileSync(path.join(scratch.env.XDG_CONFIG_HOME, 'kr.harben.drone/sim-config.json'), 'utf8'), compact);
+  } finally {
+    server.close();
     scratch.remove();
   }
 });

@@ -71,6 +71,7 @@ int main() {
   }
 
   static Startup startup(std::move(*context));
+  if (std::optional<std::string> origin = test_admin_origin()) startup.host.admin_origin = *origin;
   g_idle_add(open_window, &startup);
   gtk_main();
   return startup.exit_code;

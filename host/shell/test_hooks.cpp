@@ -48,7 +48,13 @@ std::optional<std::string> test_download_folder() {
   if (const char* folder = std::getenv("DRONE_TEST_DOWNLOADS")) return std::string(folder);
   return std::nullopt;
 }
+
+std::optional<std::string> test_admin_origin() {
+  if (const char* origin = std::getenv("DRONE_TEST_ADMIN_ORIGIN")) return std::string(origin);
+  return std::nullopt;
+}
 #else
 void install_test_hooks(void*, void*, ShellContext&) {}
 std::optional<std::string> test_download_folder() { return std::nullopt; }
+std::optional<std::string> test_admin_origin() { return std::nullopt; }
 #endif
