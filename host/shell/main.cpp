@@ -70,9 +70,11 @@ int main() {
     return kStartFailed;
   }
 
-  static Startup startup(std::move(*context));
-  if (std::optional<std::string> origin = test_admin_origin()) startup.host.admin_origin = *origin;
-  g_idle_add(open_window, &startup);
+  // Never freed: a remote-settings task may still be running when the window
+  // closes and the process ends.
+  auto* startup = new Startup(std::move(*context));
+  if (std::optional<std::string> origin = test_admin_origin()) startup->host.admin_origin = *origin;
+  g_idle_add(open_window, startup);
   gtk_main();
-  return startup.exit_code;
+  return startup->exit_code;
 }
