@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "markers.h"
+#include "field.h"
 #include "scene_builders.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST(SetupScene, CourseVariantsStillBuild) {
   EXPECT_EQ(octo.count<PropDisc>(), 8);
   bare.frame_of(0.016f);
   octo.frame_of(0.016f);
+}
+
+}  // namespace
+
+namespace {
+
+// The pads' outlines and letters lie on the slabs; at ground height the slab
+// would hide them.
+TEST(SetupScene, PadMarkingsLieOnTheSlabs) {
+  SceneWorld scene;
+  int on_slab = 0;
+  scene.world.each<Draw, Transform>([&](Entity, Draw&, Transform& t) {
+    const float bottom = t.translation.y - 0.005f * t.scale.y;
+    if (t.scale.y == 1 && bottom >= kPadTop && bottom < kPadTop + 0.01f) ++on_slab;
+  });
+  EXPECT_EQ(on_slab, 2 * (4 + 3));  // H and F: four sides and three strokes each
 }
 
 }  // namespace

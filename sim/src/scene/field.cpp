@@ -75,8 +75,9 @@ std::vector<Stripe> loop(std::initializer_list<glm::vec2> corners, float width) 
   return out;
 }
 
-void paint(World& world, Handle<Mesh> stripe, Handle<Material> paint, const std::vector<Stripe>& stripes) {
-  for (const Stripe& s : stripes) spawn_draw(world, stripe, paint, stripe_transform(s));
+void paint(World& world, Handle<Mesh> stripe, Handle<Material> paint, const std::vector<Stripe>& stripes,
+           float lift = 0.0f) {
+  for (const Stripe& s : stripes) spawn_draw(world, stripe, paint, stripe_transform(s, lift));
 }
 
 Handle<Material> textured(Assets& assets, glm::vec4 color, glm::vec2 uv_scale) {
@@ -152,10 +153,10 @@ void build_perimeter(World& world, Assets& assets, const Field& field, Handle<Ma
 
 }  // namespace
 
-Transform stripe_transform(const Stripe& s) {
+Transform stripe_transform(const Stripe& s, float lift) {
   const glm::vec2 d = s.to - s.from;
   const glm::vec2 mid = (s.from + s.to) / 2.0f;
-  return placed({mid.x, 0.012f, mid.y}, rot_y(-std::atan2(d.y, d.x)), {glm::length(d), 1, s.width});
+  return placed({mid.x, 0.012f + lift, mid.y}, rot_y(-std::atan2(d.y, d.x)), {glm::length(d), 1, s.width});
 }
 
 glm::vec2 glyph_point(glm::vec2 g, glm::vec2 at, float size, float stretch) {
@@ -252,7 +253,7 @@ void build_field(World& world, Assets& assets, const Field& field) {
 
   const Handle<Material> paint_mat = hex_mat(assets, "#f4f4ee", 0.7f);
   const Handle<Mesh> stripe = assets.meshes.add(box_mesh(1, 0.01f, 1));
-  auto painted = [&](const std::vector<Stripe>& s) { paint(world, stripe, paint_mat, s); };
+  auto painted = [&](const std::vector<Stripe>& s, float lift = 0.0f) { paint(world, stripe, paint_mat, s, lift); };
   painted(outline_stripes(r));
   painted(circle_stripes(field.circle));
   painted(centre_dashes(field));
@@ -262,10 +263,11 @@ void build_field(World& world, Assets& assets, const Field& field) {
   for (const auto& [name, pad] : field.pads) {
     const float s = pad.size;
     auto slab = slabs.find(s);
-    if (slab == slabs.end()) slab = slabs.emplace(s, assets.meshes.add(box_mesh(s + 0.6f, 0.03f, s + 0.6f))).first;
-    spawn_draw(world, slab->second, pad_mat, placed({pad.at.x, 0.015f, pad.at.y}));
-    painted(pad_outline(pad));
-    painted(letter_stripes(name, pad.at, 0.6f * s, 1, 0.12f));
+    if (slab == slabs.end()) slab = slabs.emplace(s, assets.meshes.add(box_mesh(s + 0.6f, kPadTop, s + 0.6f))).first;
+    spawn_draw(world, slab->second, pad_mat, placed({pad.at.x, kPadTop / 2, pad.at.y}));
+    // On the slab, not at ground height where the slab would hide them.
+    painted(pad_outline(pad), kPadTop);
+    painted(letter_stripes(name, pad.at, 0.6f * s, 1, 0.12f), kPadTop);
   }
   painted(reference_lines(field));
   for (const auto& [name, at] : field.points) painted(letter_stripes(name, at + glm::vec2(1.5f, 1.9f), 1.2f, 2, 0.14f));

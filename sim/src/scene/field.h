@@ -18,8 +18,12 @@ struct Stripe {
   float width;
 };
 
-// A stripe is the shared 1 x 0.01 x 1 box stretched along its segment.
-Transform stripe_transform(const Stripe& stripe);
+// A stripe is the shared 1 x 0.01 x 1 box stretched along its segment, just
+// above the field surface, or `lift` metres higher to sit on a pad's slab.
+Transform stripe_transform(const Stripe& stripe, float lift = 0.0f);
+
+// Top of a pad's slab: its outline and letter are painted on it.
+constexpr float kPadTop = 0.03f;
 
 // A letter's glyph point (gx across, gy away from the pilot) on the ground, for a
 // letter centred at `at` that is `size` wide per glyph unit and size * stretch deep.
