@@ -18,6 +18,8 @@ after(async () => { await browser?.close(); });
 // setting window.bareOverrides.
 async function openBare({ query = '', overrides, arg } = {}) {
   const page = await browser.newPage();
+  // Small: software GL draws every pixel on the CPU, and these tests look at one.
+  await page.setViewportSize({ width: 320, height: 180 });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   if (overrides) await page.addInitScript(overrides, arg);
