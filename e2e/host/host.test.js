@@ -160,6 +160,35 @@ test('remote settings answer later without holding up other commands, and are ca
   }
 });
 
+// The error dialog's window once it is shown, else null.
+function errorDialog() {
+  try {
+    return execFileSync('xdotool', ['search', '--name', '^Error$'], { encoding: 'utf8' }).trim().split('\n')[0] || null;
+  } catch {
+    return null;
+  }
+}
+
+test('a web engine that dies before the page loads is reported in a dialog, then the program ends with 101', async () => {
+  const scratch = scratchHome();
+  try {
+    const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' } });
+    let dialog = null;
+    for (let i = 0; i < 100 && !dialog; i++) {
+      await new Promise((r) => setTimeout(r, 200));
+      dialog = errorDialog();
+    }
+    assert.ok(dialog, 'no dialog titled "Error" appeared');
+    execFileSync('xdotool', ['windowfocus', dialog]);
+    execFileSync('xdotool', ['key', 'Return']);
+    const run = await running;
+    assert.equal(run.code, 101);
+    assert.match(run.stderr, /setting up the application failed: /);
+  } finally {
+    scratch.remove();
+  }
+});
+
 test('without a display the shipped program ends with code 101 and the Korean line', async () => {
   const scratch = scratchHome();
   try {

@@ -41,5 +41,9 @@ void install_test_hooks(void* content_manager, void* settings, ShellContext& she
 // Test build: downloads go straight into this folder; never set in the shipped program.
 std::optional<std::string> test_download_folder();
 
+// Test build: ends the web engine's process before the page loads, as a broken
+// engine would; never set in the shipped program.
+bool test_break_engine();
+
 // Test build: the settings server a test runs on loopback; never set in the shipped program.
 std::optional<std::string> test_admin_origin();

@@ -49,6 +49,8 @@ std::optional<std::string> test_download_folder() {
   return std::nullopt;
 }
 
+bool test_break_engine() { return std::getenv("DRONE_TEST_BREAK_ENGINE") != nullptr; }
+
 std::optional<std::string> test_admin_origin() {
   if (const char* origin = std::getenv("DRONE_TEST_ADMIN_ORIGIN")) return std::string(origin);
   return std::nullopt;
@@ -57,4 +59,5 @@ std::optional<std::string> test_admin_origin() {
 void install_test_hooks(void*, void*, ShellContext&) {}
 std::optional<std::string> test_download_folder() { return std::nullopt; }
 std::optional<std::string> test_admin_origin() { return std::nullopt; }
+bool test_break_engine() { return false; }
 #endif

@@ -107,5 +107,6 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
 
   std::string uri = std::string(kPageOrigin) + shell.start_path;
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+  if (test_break_engine()) webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
   return true;
 }
