@@ -60,3 +60,8 @@ fuzz: sim-fuzz-build sim-fuzz-seeds
 bench-sim: sim-native
 	$(SIM_NATIVE)/bench/sim_core_bench --benchmark_min_time=0.2
 BENCH_SUITES += bench-sim
+
+.PHONY: bench-render
+bench-render: web
+	node bench/render-frame.js
+BENCH_SUITES += bench-render

@@ -1,5 +1,6 @@
 #include "gl_renderer.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5_webgl.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +14,15 @@ namespace {
 
 constexpr int kMaxCascades = 4;
 constexpr GLuint kShadowUnit = 1;
+
+// The unmasked renderer name, where the browser gives it.
+EM_JS(int, software_renderer, (), {
+  const gl = GL.currentContext && GL.currentContext.GLctx;
+  if (!gl) return 0;
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const name = "" + gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+  return /swiftshader|llvmpipe|software/i.test(name) ? 1 : 0;
+});
 
 bool enable_extension(const char* name) {
   return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), name) == EM_TRUE;
@@ -44,6 +54,7 @@ void point_instances(GLintptr offset, int stride_floats, int extra, int extra_si
 bool GlRenderer::init(std::string* error) {
   const bool float_color = enable_extension("EXT_color_buffer_float");
   const bool anisotropy = enable_extension("EXT_texture_filter_anisotropic");
+  if (software_renderer()) quality_ = Quality{0.5f, 1, 1024};
 
   mesh_.id = build_program(mesh_vertex_source(), mesh_fragment_source(), error);
   if (!mesh_.id) return false;
@@ -83,14 +94,14 @@ bool GlRenderer::init(std::string* error) {
   tonemap_.hdr = at(tonemap_.id, "u_hdr");
 
   gpu_.init(anisotropy);
-  targets_.init(float_color);
+  targets_.init(float_color, quality_.samples);
   glGenBuffers(1, &instances_);
   glGenVertexArrays(1, &empty_vao_);
   return true;
 }
 
 bool GlRenderer::draw(World& world) {
-  FrameView fv = frame_view(world, kShadowTile);
+  FrameView fv = frame_view(world, quality_.shadow_tile);
   if (!fv.has_camera || !world.has_resource<Assets>()) return false;
   const Assets& assets = world.res<Assets>();
   items_ = collect_draws(world, assets, bounds_, fv.camera_world);
@@ -128,7 +139,7 @@ void GlRenderer::upload_instances() {
 
 void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   const int tiles = static_cast<int>(std::min<std::size_t>(fv.sun.cascades.size(), kMaxCascades));
-  atlas_.ensure(kShadowTile, tiles);
+  atlas_.ensure(quality_.shadow_tile, tiles);
   glBindFramebuffer(GL_FRAMEBUFFER, atlas_.fbo());
   glViewport(0, 0, atlas_.width(), atlas_.height());
   glEnable(GL_DEPTH_TEST);
@@ -146,7 +157,7 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
     std::copy_n(glm::value_ptr(fv.sun.cascades[i].view_projection), 16, matrices + 16 * i);
   glUniformMatrix4fv(shadow_.cascade_matrix, kMaxCascades, GL_FALSE, matrices);
   glUniform1i(shadow_.cascade_count, tiles);
-  glUniform1f(shadow_.tile_size, static_cast<float>(kShadowTile));
+  glUniform1f(shadow_.tile_size, static_cast<float>(quality_.shadow_tile));
 
   const GLintptr base = static_cast<GLintptr>(camera_data_.size() * sizeof(float));
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -196,10 +207,15 @@ void GlRenderer::set_frame_uniforms(const FrameView& fv) {
   glBindTexture(GL_TEXTURE_2D, tiles > 0 ? atlas_.texture() : 0);
 }
 
+int GlRenderer::scaled(int size) const {
+  return std::max(1, static_cast<int>(static_cast<float>(size) * quality_.scale + 0.5f));
+}
+
 void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
-  targets_.ensure(fv.width, fv.height);
+  const int width = scaled(fv.width), height = scaled(fv.height);
+  targets_.ensure(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.scene_fbo());
-  glViewport(0, 0, fv.width, fv.height);
+  glViewport(0, 0, width, height);
   glClearColor(fv.clear_color.r, fv.clear_color.g, fv.clear_color.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

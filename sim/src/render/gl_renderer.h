@@ -16,8 +16,15 @@
 
 class GlRenderer {
  public:
-  // Texels along one side of one cascade's tile.
-  static constexpr int kShadowTile = 2048;
+  // How much the GPU is asked to do. A software rasteriser (the browser's
+  // fallback without a usable GPU) shades every pixel on the CPU; at full quality
+  // it would draw about one frame a second, so there the scene is drawn at half
+  // size without multisampling and with smaller shadow maps.
+  struct Quality {
+    float scale = 1.0f;     // scene size relative to the canvas
+    int samples = 4;        // multisampling
+    int shadow_tile = 2048; // texels along one side of one cascade's tile
+  };
 
   // False, with the reason, when the programs cannot be built; the caller then
   // only clears to the background.
@@ -48,7 +55,9 @@ class GlRenderer {
   void draw_batches(const Assets& assets, bool blended);
   void tonemap_pass(const FrameView& fv);
   void set_frame_uniforms(const FrameView& fv);
+  int scaled(int size) const;
 
+  Quality quality_;
   MeshProgram mesh_;
   ShadowProgram shadow_;
   TonemapProgram tonemap_;

@@ -21,35 +21,34 @@ float cascade_visibility(int i, vec3 world, vec3 n, vec3 to_light) {
   vec2 size = vec2(textureSize(u_shadow_map, 0));
   vec2 texel = 1.0 / size;
   float tiles = float(u_cascade_count);
-  float lo = float(i) / tiles + 1.5 * texel.x;
-  float hi = float(i + 1) / tiles - 1.5 * texel.x;
+  float lo = float(i) / tiles + texel.x;
+  float hi = float(i + 1) / tiles - texel.x;
   vec2 uv = vec2((clamp(uvz.x, 0.0, 1.0) + float(i)) / tiles, uvz.y);
-  // 3x3 taps of the hardware's bilinear comparison: a soft 4x4-texel kernel.
+  // Four bilinear comparisons half a texel apart: a tent over 3x3 texels, soft
+  // enough for the sun's penumbra at a quarter of the taps of a full grid.
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      vec2 at = uv + vec2(float(x), float(y)) * texel;
-      at.x = clamp(at.x, lo, hi);
-      lit += texture(u_shadow_map, vec3(at, uvz.z));
-    }
+  for (int k = 0; k < 4; ++k) {
+    vec2 at = uv + (vec2(float(k & 1), float(k >> 1)) - 0.5) * texel;
+    at.x = clamp(at.x, lo, hi);
+    lit += texture(u_shadow_map, vec3(at, uvz.z));
   }
-  return lit / 9.0;
+  return lit * 0.25;
 }
 
 // Within the overlap of two cascades the result fades from the nearer to the
-// farther one, so the change of resolution does not show as a line.
+// farther one, so the change of resolution does not show as a line. The cascade
+// is picked by counting the bounds passed rather than by branching per cascade,
+// which software rasterisers run slowly.
 float sun_visibility(vec3 world, vec3 n, vec3 to_light, float view_depth) {
   if (!u_shadows) return 1.0;
-  for (int i = 0; i < MAX_CASCADES; ++i) {
-    if (i >= u_cascade_count) break;
-    if (view_depth > u_cascade_info[i].y) continue;
-    float here = cascade_visibility(i, world, n, to_light);
-    if (i + 1 < u_cascade_count && view_depth > u_cascade_info[i + 1].x) {
-      float t = (view_depth - u_cascade_info[i + 1].x) / (u_cascade_info[i].y - u_cascade_info[i + 1].x);
-      return mix(here, cascade_visibility(i + 1, world, n, to_light), t);
-    }
-    return here;
+  int i = 0;
+  for (int k = 1; k < MAX_CASCADES; ++k) i += (k < u_cascade_count && view_depth > u_cascade_info[k - 1].y) ? 1 : 0;
+  if (view_depth > u_cascade_info[i].y) return 1.0;
+  float here = cascade_visibility(i, world, n, to_light);
+  if (i + 1 < u_cascade_count && view_depth > u_cascade_info[i + 1].x) {
+    float t = (view_depth - u_cascade_info[i + 1].x) / (u_cascade_info[i].y - u_cascade_info[i + 1].x);
+    here = mix(here, cascade_visibility(i + 1, world, n, to_light), t);
   }
-  return 1.0;
+  return here;
 }
 )GLSL";

@@ -67,7 +67,7 @@ void upload_image(const Image& image, GpuTexture& gpu, float max_anisotropy) {
   // The ground is seen at grazing angles from the pilot's stand; without
   // anisotropic filtering its texture smears into a flat colour a few metres out.
   if (max_anisotropy > 1.0f)
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(max_anisotropy, 8.0f));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(max_anisotropy, 4.0f));
 }
 
 }  // namespace

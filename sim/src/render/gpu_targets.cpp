@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-void SceneTargets::init(bool float_color) { float_color_ = float_color; }
+void SceneTargets::init(bool float_color, int samples) {
+  float_color_ = float_color;
+  samples_ = samples;
+}
 
 void SceneTargets::release() {
   glDeleteFramebuffers(1, &msaa_fbo_);
@@ -21,26 +24,34 @@ void SceneTargets::ensure(int width, int height) {
   const GLenum color_format = float_color_ ? GL_RGBA16F : GL_RGBA8;
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  const GLsizei samples = std::min<GLint>(4, max_samples);
+  const GLsizei samples = samples_ > 1 ? std::min<GLint>(samples_, max_samples) : 0;
 
-  glGenRenderbuffers(1, &msaa_color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, color_format, width, height);
+  glGenTextures(1, &resolved_);
+  glBindTexture(GL_TEXTURE_2D, resolved_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, color_format, width, height);
+  // Linear, for when the scene is drawn smaller than the canvas and scaled up.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
   glGenRenderbuffers(1, &msaa_depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &msaa_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
-
-  glGenTextures(1, &resolved_);
-  glBindTexture(GL_TEXTURE_2D, resolved_);
-  glTexStorage2D(GL_TEXTURE_2D, 1, color_format, width, height);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (samples == 0) {
+    // Without multisampling the scene is drawn straight into the texture the
+    // tone mapper reads; there is nothing to resolve.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glGenRenderbuffers(1, &msaa_color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, color_format, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
   glGenFramebuffers(1, &resolve_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_, 0);
@@ -48,6 +59,7 @@ void SceneTargets::ensure(int width, int height) {
 }
 
 void SceneTargets::resolve() const {
+  if (!resolve_fbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -7,8 +7,9 @@
 class SceneTargets {
  public:
   // float_color: half-float colour is renderable (EXT_color_buffer_float);
-  // without it the scene is drawn in 8 bits and highlights clip.
-  void init(bool float_color);
+  // without it the scene is drawn in 8 bits and highlights clip. samples: 1 for
+  // no multisampling.
+  void init(bool float_color, int samples);
   void ensure(int width, int height);
   GLuint scene_fbo() const { return msaa_fbo_; }
   void resolve() const;
@@ -17,6 +18,7 @@ class SceneTargets {
  private:
   void release();
   bool float_color_ = false;
+  int samples_ = 4;
   int width_ = 0, height_ = 0;
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint resolve_fbo_ = 0, resolved_ = 0;

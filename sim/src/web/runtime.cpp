@@ -5,8 +5,8 @@
 #include <emscripten/html5.h>
 
 #include "canvas.h"
-#include "clear_pass.h"
 #include "mouse.h"
+#include "render_system.h"
 
 namespace {
 
@@ -43,6 +43,6 @@ void run_in_browser(std::unique_ptr<App> app, const char* canvas_selector) {
   // Lives as long as the page: there is no shutdown.
   auto* rt = new Runtime{std::move(app), open_canvas(canvas_selector), {}, -1};
   listen_mouse(canvas_selector, &rt->pending);
-  if (rt->canvas.gl) rt->app->late.add(clear_to_background);
+  if (rt->canvas.gl) rt->app->late.add(render_frame);
   emscripten_request_animation_frame_loop(frame, rt);
 }

@@ -1,0 +1,160 @@
+// The renderer in the real module on the bare page: what a broken renderer would
+// get wrong on screen. Lit grass is green, the sun's shadows are darker than the
+// lit ground beside them, the background shows the sky preset's colour exactly
+// (it bypasses the tone curve), night is darker than day, and fog swallows the
+// far end while the near grass stays green. Screenshots: build/e2e-shots/render-*.png.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openBrowser } from './lib/browser.js';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const SHOTS = path.join(repo, 'build/e2e-shots');
+const SKIP = fs.existsSync(path.join(repo, 'build/web/simcore.js')) ? false : 'module not built';
+const WAIT = 180_000;
+
+// The whole canvas as RGBA bytes, read in an animation-frame callback queued
+// after the module's, so it is the frame just drawn.
+async function frame(page) {
+  const { width, height, data } = await page.evaluate(() => new Promise((done) => {
+    requestAnimationFrame(() => {
+      const scene = document.getElementById('scene');
+      const c = document.createElement('canvas');
+      c.width = scene.width;
+      c.height = scene.height;
+      const g = c.getContext('2d');
+      g.drawImage(scene, 0, 0);
+      const img = g.getImageData(0, 0, c.width, c.height);
+      done({ width: c.width, height: c.height, data: Array.from(img.data) });
+    });
+  }));
+  return { width, height, data };
+}
+
+// Mean colour (0..255) of a region given in fractions of the view.
+function mean(img, [x0, y0, x1, y1]) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(y0 * img.height); y < Math.floor(y1 * img.height); y++) {
+    for (let x = Math.floor(x0 * img.width); x < Math.floor(x1 * img.width); x++) {
+      const i = (y * img.width + x) * 4;
+      for (let c = 0; c < 3; c++) sum[c] += img.data[i + c];
+      n++;
+    }
+  }
+  return sum.map((s) => s / n);
+}
+
+const luma = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+const rgb = (r, g, b) => [r, g, b].map((v) => Math.round(v * 255));
+const near = (got, want, tol, what) =>
+  assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= tol), `${what}: ${got.map(Math.round)} is not ${want}`);
+
+const sub = (a, b) => a.map((v, i) => v - b[i]);
+const dot = (a, b) => a.reduce((acc, v, i) => acc + v * b[i], 0);
+const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+const norm = (a) => a.map((v) => v / Math.hypot(...a));
+
+// World point -> fractions of the view, for the pilot's view at zoom 1: the eye
+// 1.6 m up and 0.3 m behind the stand (at the origin), looking at `aim`, 50 deg
+// vertical field of view.
+function pilotView(aim, img) {
+  const eye = [0, 1.6, 0.3];
+  const f = norm(sub(aim, eye));
+  const r = norm(cross(f, [0, 1, 0]));
+  const u = cross(r, f);
+  const k = 1 / Math.tan((25 * Math.PI) / 180);
+  const aspect = img.width / img.height;
+  return (p) => {
+    const d = sub(p, eye);
+    const z = dot(d, f);
+    return [0.5 + (0.5 * k * dot(d, r)) / (z * aspect), 0.5 - (0.5 * k * dot(d, u)) / z];
+  };
+}
+
+// The ground before the stand (below the fence rail, above the view's bottom edge).
+const NEAR_GROUND = [0.05, 0.6, 0.95, 0.98];
+const SKY = [0.0, 0.0, 0.2, 0.08];
+
+describe('renderer on screen', { skip: SKIP }, () => {
+  let b;
+  let page;
+  const frames = {};
+
+  // One page for all presets: a sky command applies in the frame it is taken.
+  async function show(sky) {
+    await page.evaluate((s) => window.cmd(`sky:${s}`), sky);
+    await page.waitForFunction(() => window.droneCmds.length === 0, null, { timeout: WAIT });
+    // Two more frames, so the shot is of a frame drawn wholly under the preset.
+    await frame(page);
+    frames[sky] = await frame(page);
+    fs.mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: path.join(SHOTS, `render-pilot-${sky}.png`) });
+    return frames[sky];
+  }
+
+  before(async () => {
+    b = await openBrowser();
+    page = await b.newPage('/test/bare.html');
+    await page.waitForFunction(() => window.bareLog?.states.length > 0 || window.bareLog?.failed, null, { timeout: WAIT });
+    assert.equal(await page.evaluate(() => window.bareLog.failed), null);
+  });
+  after(() => b?.close());
+
+  test('day: the lit field is green under the preset sky colour', async () => {
+    const img = await show('day');
+    near(mean(img, SKY), rgb(0.62, 0.77, 0.93), 3, 'day background');
+    const ground = mean(img, NEAR_GROUND);
+    assert.ok(ground[1] > ground[0] + 15 && ground[1] > ground[2] + 30, `grass ${ground.map(Math.round)}`);
+    assert.ok(luma(ground) > 110 && luma(ground) < 235, `lit grass neither dark nor clipped: ${luma(ground)}`);
+  });
+
+  // The airframe hovers over open grass before the stand; its cast shadow must be
+  // darker than the same grass mirrored to its sunlit side. The shadow's place on
+  // screen follows from the sun, the state and the pilot's view.
+  test('day: the airframe\'s cast shadow is darker than the lit grass beside it', async () => {
+    await page.evaluate(() => window.cmd('pos:0,1.5,-8'));
+    await page.waitForFunction(() => Math.abs(window.lastState()?.z + 8) < 0.2, null, { timeout: WAIT });
+    for (let i = 0; i < 12; i++) await frame(page);  // the aim settles on the airframe
+    const img = await frame(page);
+    await page.screenshot({ path: path.join(SHOTS, 'render-pilot-shadow.png') });
+    const s = await page.evaluate(() => window.lastState());
+    const sun = norm(sub([0, 0, -25], [-25, 45, 10]));
+    const hull = [s.x, s.y + 0.54, s.z];
+    const t = hull[1] / -sun[1];
+    const shade = [hull[0] + t * sun[0], 0, hull[2] + t * sun[2]];
+    const lit = [2 * s.x - shade[0], 0, shade[2]];
+    const view = pilotView([s.x, s.y + 0.55, s.z], img);
+    const box = (p) => {
+      const [x, y] = view(p);
+      return [x - 0.006, y - 0.006, x + 0.006, y + 0.006];
+    };
+    const dark = luma(mean(img, box(shade)));
+    const bright = luma(mean(img, box(lit)));
+    assert.ok(dark < 0.8 * bright, `shadow ${dark.toFixed(1)} vs lit ${bright.toFixed(1)}`);
+  });
+
+  test('night: the background is the preset colour and the field is much darker than by day', async () => {
+    const day = frames.day ?? (await show('day'));
+    const img = await show('night');
+    near(mean(img, SKY), rgb(0.05, 0.08, 0.16), 3, 'night background');
+    const lit = luma(mean(day, NEAR_GROUND));
+    const dark = luma(mean(img, NEAR_GROUND));
+    assert.ok(dark < 0.6 * lit, `night ground ${dark.toFixed(1)} vs day ${lit.toFixed(1)}`);
+    assert.ok(dark > 15, `night ground still visible: ${dark.toFixed(1)}`);
+  });
+
+  test('fog: the far end meets the fog colour while the near grass stays green', async () => {
+    const img = await show('fog');
+    const fogColour = rgb(0.79, 0.81, 0.83);
+    near(mean(img, SKY), fogColour, 3, 'fog background');
+    // The hills above the far trees lie beyond the fog's end: with fog they vanish
+    // into the background, without it they stand out green-grey.
+    const hills = mean(img, [0.35, 0.3, 0.65, 0.34]);
+    near(hills, fogColour, 4, 'far hills in the fog');
+    const ground = mean(img, NEAR_GROUND);
+    assert.ok(ground[1] > ground[0] + 15, `near grass ${ground.map(Math.round)}`);
+  });
+});
