@@ -16,9 +16,10 @@ const SKIP = fs.existsSync(path.join(repo, 'build/web/simcore.js')) ? false : 'm
 const WAIT = 180_000;
 
 // The whole canvas as RGBA bytes, read in an animation-frame callback queued
-// after the module's, so it is the frame just drawn.
+// after the module's, so it is the frame just drawn. Sent as base64: a plain
+// array of a 720p frame is millions of JSON numbers.
 async function frame(page) {
-  const { width, height, data } = await page.evaluate(() => new Promise((done) => {
+  const { width, height, b64 } = await page.evaluate(() => new Promise((done) => {
     requestAnimationFrame(() => {
       const scene = document.getElementById('scene');
       const c = document.createElement('canvas');
@@ -26,12 +27,21 @@ async function frame(page) {
       c.height = scene.height;
       const g = c.getContext('2d');
       g.drawImage(scene, 0, 0);
-      const img = g.getImageData(0, 0, c.width, c.height);
-      done({ width: c.width, height: c.height, data: Array.from(img.data) });
+      const bytes = g.getImageData(0, 0, c.width, c.height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      done({ width: c.width, height: c.height, b64: btoa(text) });
     });
   }));
-  return { width, height, data };
+  return { width, height, data: Buffer.from(b64, 'base64') };
 }
+
+// Lets n frames of the module pass.
+const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let left = count;
+  const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+  requestAnimationFrame(tick);
+}), n);
 
 // Mean colour (0..255) of a region given in fractions of the view.
 function mean(img, [x0, y0, x1, y1]) {
@@ -81,18 +91,18 @@ const SKY = [0.0, 0.0, 0.2, 0.08];
 describe('renderer on screen', { skip: SKIP }, () => {
   let b;
   let page;
-  const frames = {};
+  const shots = {};
 
   // One page for all presets: a sky command applies in the frame it is taken.
   async function show(sky) {
     await page.evaluate((s) => window.cmd(`sky:${s}`), sky);
     await page.waitForFunction(() => window.droneCmds.length === 0, null, { timeout: WAIT });
-    // Two more frames, so the shot is of a frame drawn wholly under the preset.
-    await frame(page);
-    frames[sky] = await frame(page);
+    // One more frame, so the shot is of a frame drawn wholly under the preset.
+    await frames(page, 1);
+    shots[sky] = await frame(page);
     fs.mkdirSync(SHOTS, { recursive: true });
     await page.screenshot({ path: path.join(SHOTS, `render-pilot-${sky}.png`) });
-    return frames[sky];
+    return shots[sky];
   }
 
   before(async () => {
@@ -117,7 +127,7 @@ describe('renderer on screen', { skip: SKIP }, () => {
   test('day: the airframe\'s cast shadow is darker than the lit grass beside it', async () => {
     await page.evaluate(() => window.cmd('pos:0,1.5,-8'));
     await page.waitForFunction(() => Math.abs(window.lastState()?.z + 8) < 0.2, null, { timeout: WAIT });
-    for (let i = 0; i < 12; i++) await frame(page);  // the aim settles on the airframe
+    await frames(page, 12);  // the aim settles on the airframe
     const img = await frame(page);
     await page.screenshot({ path: path.join(SHOTS, 'render-pilot-shadow.png') });
     const s = await page.evaluate(() => window.lastState());
@@ -137,7 +147,7 @@ describe('renderer on screen', { skip: SKIP }, () => {
   });
 
   test('night: the background is the preset colour and the field is much darker than by day', async () => {
-    const day = frames.day ?? (await show('day'));
+    const day = shots.day ?? (await show('day'));
     const img = await show('night');
     near(mean(img, SKY), rgb(0.05, 0.08, 0.16), 3, 'night background');
     const lit = luma(mean(day, NEAR_GROUND));

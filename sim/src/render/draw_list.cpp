@@ -35,30 +35,44 @@ std::pair<std::uint32_t, std::uint32_t> pair_key(const DrawItem& item) {
   return {item.material.index, item.mesh.index};
 }
 
+// What the camera pass sorts by, worked out once per item rather than in every
+// comparison.
+struct SortKey {
+  bool blend;
+  float group;  // opaque: nearest depth of the item's mesh-material group
+  std::pair<std::uint32_t, std::uint32_t> pair;
+  float depth;
+  std::uint32_t item;
+
+  bool operator<(const SortKey& o) const {
+    if (blend != o.blend) return !blend;
+    if (blend) return depth != o.depth ? depth > o.depth : item < o.item;
+    if (group != o.group) return group < o.group;
+    if (pair != o.pair) return pair < o.pair;
+    return depth != o.depth ? depth < o.depth : item < o.item;
+  }
+};
+
 }  // namespace
 
 DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& view_projection) {
   DrawPlan plan;
   std::map<std::pair<std::uint32_t, std::uint32_t>, float> nearest;  // per opaque pair
+  std::vector<SortKey> keys;
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (!sphere_in_view(view_projection, item.bounds)) continue;
-    plan.order.push_back(i);
+    keys.push_back({item.blend, 0.0f, pair_key(item), item.depth, i});
     if (!item.blend) {
       auto [it, fresh] = nearest.emplace(pair_key(item), item.depth);
       if (!fresh) it->second = std::min(it->second, item.depth);
     }
   }
-  std::sort(plan.order.begin(), plan.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const DrawItem& x = items[a];
-    const DrawItem& y = items[b];
-    if (x.blend != y.blend) return !x.blend;
-    if (x.blend) return x.depth != y.depth ? x.depth > y.depth : a < b;
-    float nx = nearest[pair_key(x)], ny = nearest[pair_key(y)];
-    if (nx != ny) return nx < ny;
-    if (pair_key(x) != pair_key(y)) return pair_key(x) < pair_key(y);
-    return x.depth != y.depth ? x.depth < y.depth : a < b;
-  });
+  for (SortKey& k : keys)
+    if (!k.blend) k.group = nearest[k.pair];
+  std::sort(keys.begin(), keys.end());
+  plan.order.reserve(keys.size());
+  for (const SortKey& k : keys) plan.order.push_back(k.item);
   for (std::uint32_t k = 0; k < plan.order.size(); ++k) {
     const DrawItem& item = items[plan.order[k]];
     DrawBatch* last = plan.batches.empty() ? nullptr : &plan.batches.back();
