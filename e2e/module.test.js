@@ -233,6 +233,22 @@ test('the URL names the starting sky: cam and sky read raw, all leading "?" drop
   }));
 });
 
+test('the URL names the starting camera, read as written', async () => {
+  const sky = rgb(0.62, 0.77, 0.93);
+  const far = (got) => got.some((v, i) => Math.abs(v - sky[i]) > 20);
+  // From above the field the whole picture is ground; "top%20" names no camera,
+  // so that view is the pilot's, with sky at the top.
+  const rows = [['?cam=top', true], ['?cam=top%20', false], ['?cam=', false]];
+  await Promise.all(rows.map(async ([query, ground]) => {
+    const { page } = await openBare({ query });
+    await started(page);
+    // The top view glides to its place within about a second.
+    await until(page, () => lastState()?.t > 1.5);
+    assert.equal(far(await pixel(page, 2, 2)), ground, query);
+    await page.close();
+  }));
+});
+
 test('a sky command re-colours the background in the frame it is taken', async () => {
   const { page } = await openBare();
   await started(page);
