@@ -87,4 +87,5 @@ export function share(img, box, test) {
 }
 
 export const grass = (r, g, b) => g > r + 8 && g > b + 8;
-export const ringYellow = (r, g, b) => r > 200 && g > 140 && b < 120 && r - b > 110;
+// The target ring's glowing yellow; the orange marker cones stay outside it.
+export const ringYellow = (r, g, b) => r > 170 && g > 0.75 * r && b < 0.6 * g;
