@@ -59,6 +59,15 @@ describe('exam-field views', { skip: SKIP }, () => {
     await view(page, 'pilot-ring-gone', 'guide:1', 'ring:');
   });
 
+  test('zooming the pilot view enlarges the airframe on its pad', async () => {
+    const airframe = [0.44, 0.4, 0.56, 0.6];
+    const notGrass = (img) => share(img, airframe, (r, g, bl) => !grass(r, g, bl));
+    const wide = notGrass(await view(page, 'pilot-zoom-1'));
+    const near = notGrass(await view(page, 'pilot-zoom-4', 'zoom:4'));
+    await view(page, 'pilot-zoom-reset', 'zoom:0');
+    assert.ok(near > wide * 1.8 && near > 0.4, `airframe share ${wide} -> ${near}`);
+  });
+
   test('the chase view has the airframe in the middle', async () => {
     const img = await view(page, 'chase', 'cam:chase');
     const middle = [0.42, 0.35, 0.58, 0.65];
