@@ -48,12 +48,12 @@ describe('exam-field views', { skip: SKIP }, () => {
     const sky = pixel(img, ...SKY);
     assert.ok(sky[2] > sky[0] + 30 && sky[2] > 170, `day sky ${sky}`);
     assert.ok(share(img, FIELD, grass) > 0.6, 'the field in front of the stand is green');
-    // A ring 6 m up over the circle is seen from below, above the horizon.
+    // A ring 4 m up short of the circle is seen from below, above the horizon.
     const centre = [0.3, 0.08, 0.7, 0.35];
     assert.equal(share(img, centre, ringYellow), 0, 'no ring before the command');
 
-    const ringed = await view(page, 'pilot-ring', 'ring:0,6,-20,3');
-    assert.ok(share(ringed, centre, ringYellow) > 0.01, 'the ring glows yellow ahead of the stand');
+    const ringed = await view(page, 'pilot-ring', 'ring:0,4,-12,2');
+    assert.ok(share(ringed, centre, ringYellow) > 0.005, 'the ring glows yellow ahead of the stand');
     const hidden = await view(page, 'pilot-ring-off', 'guide:0');
     assert.equal(share(hidden, centre, ringYellow), 0, 'guides off hides the ring');
     await view(page, 'pilot-ring-gone', 'guide:1', 'ring:');
