@@ -17,6 +17,7 @@ std::vector<DrawItem> collect_draws(World& world, const Assets& assets, MeshBoun
     if (!draw.material.valid() || draw.material.index >= assets.materials.size()) return;
     const Material& material = assets.materials.get(draw.material);
     DrawItem item;
+    item.entity = e;
     item.mesh = draw.mesh;
     item.material = draw.material;
     item.world = global.matrix;
@@ -86,10 +87,11 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
 }
 
 ShadowPlan plan_shadow_pass(const std::vector<DrawItem>& items,
-                            const std::vector<glm::mat4>& cascade_view_projections) {
+                            const std::vector<glm::mat4>& cascade_view_projections,
+                            const std::vector<bool>& skip) {
   ShadowPlan plan;
   for (std::uint32_t i = 0; i < items.size(); ++i) {
-    if (!items[i].casts_shadow) continue;
+    if (!items[i].casts_shadow || (i < skip.size() && skip[i])) continue;
     for (std::uint32_t c = 0; c < cascade_view_projections.size(); ++c)
       if (sphere_in_view(cascade_view_projections[c], items[i].bounds)) plan.casters.push_back({i, c});
   }

@@ -14,6 +14,7 @@
 #include "ecs.h"
 
 struct DrawItem {
+  Entity entity = kNoEntity;
   Handle<Mesh> mesh;
   Handle<Material> material;
   glm::mat4 world{1.0f};
@@ -64,6 +65,8 @@ struct ShadowPlan {
 };
 
 // The shadow pass: every caster inside each cascade's volume; all cascades live in
-// one map, so a mesh is drawn once for all of them whatever its material.
+// one map, so a mesh is drawn once for all of them whatever its material. Items
+// flagged in `skip` (drawn another way, see static_casters.h) are left out.
 ShadowPlan plan_shadow_pass(const std::vector<DrawItem>& items,
-                            const std::vector<glm::mat4>& cascade_view_projections);
+                            const std::vector<glm::mat4>& cascade_view_projections,
+                            const std::vector<bool>& skip = {});

@@ -111,9 +111,21 @@ bool GlRenderer::draw(World& world) {
     if (cascades.size() == kMaxCascades) break;
     cascades.push_back(c.view_projection);
   }
-  shadow_plan_ = plan_shadow_pass(items_, cascades);
+  if (statics_.update(items_, merged_)) {
+    MergedCasters merged = StaticCasters::merge(items_, merged_, assets.meshes);
+    upload_positions(merged.positions, merged.indices, merged_mesh_);
+  }
+  shadow_plan_ = plan_shadow_pass(items_, cascades, merged_);
   camera_instances(items_, plan_, camera_data_);
   shadow_instances(items_, shadow_plan_, shadow_data_);
+  // The merged casters are already in world space: one instance per cascade.
+  merged_first_ = static_cast<std::uint32_t>(shadow_data_.size() / kShadowInstanceFloats);
+  merged_count_ = merged_mesh_.index_count > 0 ? static_cast<std::uint32_t>(cascades.size()) : 0;
+  for (std::uint32_t c = 0; c < merged_count_; ++c) {
+    const glm::mat4 identity(1.0f);
+    shadow_data_.insert(shadow_data_.end(), glm::value_ptr(identity), glm::value_ptr(identity) + 16);
+    shadow_data_.push_back(static_cast<float>(c));
+  }
   upload_instances();
 
   if (!cascades.empty()) shadow_pass(fv, assets);
@@ -169,6 +181,13 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
     point_instances(base + batch.first * kShadowInstanceFloats * sizeof(float), kShadowInstanceFloats, 1, 1);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
+  }
+  if (merged_count_ > 0) {
+    glBindVertexArray(merged_mesh_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    point_instances(base + merged_first_ * kShadowInstanceFloats * sizeof(float), kShadowInstanceFloats, 1, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, merged_mesh_.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(merged_count_));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "gpu_assets.h"
 #include "gpu_targets.h"
 #include "material_params.h"
+#include "static_casters.h"
 #include "versioned_cache.h"
 
 class GlRenderer {
@@ -76,4 +77,9 @@ class GlRenderer {
   ShadowPlan shadow_plan_;
   std::vector<float> camera_data_;
   std::vector<float> shadow_data_;
+  StaticCasters statics_;
+  std::vector<bool> merged_;       // per item: drawn through merged_mesh_
+  GpuMesh merged_mesh_;
+  std::uint32_t merged_first_ = 0; // its instances (one per cascade) in shadow_data_
+  std::uint32_t merged_count_ = 0;
 };

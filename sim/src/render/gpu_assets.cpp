@@ -7,12 +7,15 @@
 
 namespace {
 
+void create_buffers(GpuMesh& gpu) {
+  if (gpu.vao) return;
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vertices);
+  glGenBuffers(1, &gpu.indices);
+}
+
 void upload_mesh(const Mesh& mesh, GpuMesh& gpu) {
-  if (!gpu.vao) {
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vertices);
-    glGenBuffers(1, &gpu.indices);
-  }
+  create_buffers(gpu);
   // Interleaved position, normal, uv; a mesh without normals or uvs gets zeros
   // rather than reading past its arrays.
   const std::size_t n = mesh.positions.size();
@@ -71,6 +74,23 @@ void upload_image(const Image& image, GpuTexture& gpu, float max_anisotropy) {
 }
 
 }  // namespace
+
+void upload_positions(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                      GpuMesh& gpu) {
+  create_buffers(gpu);
+  gpu.index_count = static_cast<GLsizei>(indices.size());
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)), positions.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  for (GLuint loc = kInstanceFirst; loc <= kInstanceLast; ++loc) glVertexAttribDivisor(loc, 1);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
 
 void GpuAssets::init(bool anisotropy) {
   if (anisotropy) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy_);

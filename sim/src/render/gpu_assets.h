@@ -2,6 +2,7 @@
 // Meshes and images on the GPU, uploaded on first use and again when their store
 // entry changes, looked up by the same handles the scene uses.
 #include <optional>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -27,6 +28,10 @@ enum VertexLocation : GLuint {
   kInstanceFirst = 3,  // model matrix columns 3..6, then per-pass extras 7..9
   kInstanceLast = 9,
 };
+
+// Positions only, for the shadow pass's merged still casters.
+void upload_positions(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                      GpuMesh& gpu);
 
 class GpuAssets {
  public:
