@@ -10,9 +10,10 @@ const built = fs.existsSync(new URL('../../build/web/simcore.js', import.meta.ur
 // A run flies in real time: the longest item takes about a minute and a half.
 export const DEMO_TEST = { timeout: 300_000, skip: built ? false : 'the simulation module is not built yet' };
 
-// A demonstration flies in real time; a small canvas keeps software WebGL fast
-// enough that the module steps (and publishes) often, as on a learner's machine.
-const VIEW = { width: 640, height: 360 };
+// A demonstration flies in real time and the module steps on display frames;
+// software WebGL fills every pixel on the CPU, so a small canvas keeps the frame
+// rate (and with it the pilot's control) near what a learner's machine gives.
+const VIEW = { width: 320, height: 180 };
 
 export async function openDemo(query) {
   const browser = await openBrowser();
