@@ -70,4 +70,18 @@ TEST(SetupScene, PadMarkingsLieOnTheSlabs) {
   EXPECT_EQ(on_slab, 2 * (4 + 3));  // H and F: four sides and three strokes each
 }
 
+// Nothing that lies flat on the ground is drawn again into the shadow maps.
+TEST(SetupScene, FlatPiecesCastNoShadow) {
+  SceneWorld scene;
+  int flat = 0, flat_casting = 0;
+  scene.world.each<Draw, Transform>([&](Entity e, Draw&, Transform& t) {
+    // Hills sink below the ground and stand tall; they are not flat.
+    if (scene.world.has<Parent>(e) || t.translation.y < 0 || t.translation.y > 0.05f) return;
+    ++flat;
+    flat_casting += !scene.world.has<NoShadow>(e);
+  });
+  EXPECT_GT(flat, 200);
+  EXPECT_EQ(flat_casting, 0);
+}
+
 }  // namespace

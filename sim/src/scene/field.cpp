@@ -75,9 +75,16 @@ std::vector<Stripe> loop(std::initializer_list<glm::vec2> corners, float width) 
   return out;
 }
 
+// Paint, pads, the stand and the ground lie flat: a shadow of theirs could not be
+// seen, so they stay out of the shadow passes.
+Entity flat(World& world, Entity e) {
+  world.add(e, NoShadow{});
+  return e;
+}
+
 void paint(World& world, Handle<Mesh> stripe, Handle<Material> paint, const std::vector<Stripe>& stripes,
            float lift = 0.0f) {
-  for (const Stripe& s : stripes) spawn_draw(world, stripe, paint, stripe_transform(s, lift));
+  for (const Stripe& s : stripes) flat(world, spawn_draw(world, stripe, paint, stripe_transform(s, lift)));
 }
 
 Handle<Material> textured(Assets& assets, glm::vec4 color, glm::vec2 uv_scale) {
@@ -130,8 +137,8 @@ void build_pilot_fence(World& world, Assets& assets, const Field& field, Handle<
   spawn_draw(world, assets.meshes.add(box_mesh(2 * f.half, f.h - 0.1f, 0.02f)), netting,
              placed({pilot.x, f.h / 2 + 0.05f, f.z}));
   spawn_draw(world, assets.meshes.add(box_mesh(2 * f.half, 0.025f, 0.025f)), post, placed({pilot.x, f.h - 0.02f, f.z}));
-  spawn_draw(world, assets.meshes.add(box_mesh(2, 0.03f, 1.6f)), hex_mat(assets, "#6b7078", 0.9f),
-             placed({pilot.x, 0.015f, pilot.y}));
+  flat(world, spawn_draw(world, assets.meshes.add(box_mesh(2, 0.03f, 1.6f)), hex_mat(assets, "#6b7078", 0.9f),
+                         placed({pilot.x, 0.015f, pilot.y})));
 }
 
 void build_perimeter(World& world, Assets& assets, const Field& field, Handle<Material> post) {
@@ -243,13 +250,13 @@ std::vector<glm::vec2> side_posts(const FenceSide& side) {
 
 void build_field(World& world, Assets& assets, const Field& field) {
   const Rect& r = field.field;
-  spawn_draw(world, assets.meshes.add(plane_mesh(250, 250)),
-             textured(assets, glm::vec4(1), glm::vec2(62.5f)), placed({0, 0, -30}));
+  flat(world, spawn_draw(world, assets.meshes.add(plane_mesh(250, 250)),
+                         textured(assets, glm::vec4(1), glm::vec2(62.5f)), placed({0, 0, -30})));
 
   const float w = r.max.x - r.min.x, d = r.max.y - r.min.y;
-  spawn_draw(world, assets.meshes.add(plane_mesh(w / 2, d / 2)),
-             textured(assets, {1.12f, 1.12f, 1.05f, 1}, {w / 6, d / 6}),
-             placed({(r.min.x + r.max.x) / 2, 0.005f, (r.min.y + r.max.y) / 2}));
+  flat(world, spawn_draw(world, assets.meshes.add(plane_mesh(w / 2, d / 2)),
+                         textured(assets, {1.12f, 1.12f, 1.05f, 1}, {w / 6, d / 6}),
+                         placed({(r.min.x + r.max.x) / 2, 0.005f, (r.min.y + r.max.y) / 2})));
 
   const Handle<Material> paint_mat = hex_mat(assets, "#f4f4ee", 0.7f);
   const Handle<Mesh> stripe = assets.meshes.add(box_mesh(1, 0.01f, 1));
@@ -264,7 +271,7 @@ void build_field(World& world, Assets& assets, const Field& field) {
     const float s = pad.size;
     auto slab = slabs.find(s);
     if (slab == slabs.end()) slab = slabs.emplace(s, assets.meshes.add(box_mesh(s + 0.6f, kPadTop, s + 0.6f))).first;
-    spawn_draw(world, slab->second, pad_mat, placed({pad.at.x, kPadTop / 2, pad.at.y}));
+    flat(world, spawn_draw(world, slab->second, pad_mat, placed({pad.at.x, kPadTop / 2, pad.at.y})));
     // On the slab, not at ground height where the slab would hide them.
     painted(pad_outline(pad), kPadTop);
     painted(letter_stripes(name, pad.at, 0.6f * s, 1, 0.12f), kPadTop);
