@@ -319,7 +319,7 @@ function csc(inp) {
 }
 
 function flyPilot(inp) {
-  if (fresh) pilot.out = pilot.update(S, lastT === null ? 0.05 : Math.max(0.01, S.t - pilot.lastT));
+  if (fresh) pilot.out = pilot.update(S, pilot.lastT == null ? 0.05 : Math.max(0.01, S.t - pilot.lastT));
   pilot.lastT = S.t;
   const out = pilot.out ?? {};
   if (out.arm && !S.armed) cmd('arm:1');
