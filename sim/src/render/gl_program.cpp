@@ -2,6 +2,16 @@
 
 namespace {
 
+// Shaders and programs report their compile or link log the same way.
+template <class GetIv, class GetLog>
+std::string info_log(GLuint object, GetIv get_iv, GetLog get_log) {
+  GLint length = 0;
+  get_iv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) get_log(object, length, nullptr, log.data());
+  return log;
+}
+
 GLuint compile(GLenum stage, const std::string& source, std::string* error) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -10,11 +20,8 @@ GLuint compile(GLenum stage, const std::string& source, std::string* error) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  std::string log(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
-  *error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
+  *error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+           info_log(shader, glGetShaderiv, glGetShaderInfoLog);
   glDeleteShader(shader);
   return 0;
 }
@@ -38,11 +45,7 @@ GLuint build_program(const std::string& vertex, const std::string& fragment, std
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok) return program;
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-  *error = "link: " + log;
+  *error = "link: " + info_log(program, glGetProgramiv, glGetProgramInfoLog);
   glDeleteProgram(program);
   return 0;
 }
