@@ -1,0 +1,68 @@
+// The graphics probe: the renderer name WebGL reports for this computer, graded
+// into a tier so that a learner on weak graphics is told why the field stutters.
+// It only informs; no setting of the simulation depends on it.
+
+// Tested in this order: a software renderer may also name the card it stands in
+// for ("Software … NVIDIA"), and Intel's UHD names also read as "Intel … HD Graphics".
+const TIERS = [
+  ['soft', /SwiftShader|llvmpipe|softpipe|Basic Render|Software/i],
+  ['high', /NVIDIA|GeForce|RTX|GTX|Quadro|Radeon\s*(RX|Pro)|Intel.*\bArc\b|Apple M\d/i],
+  ['mid', /UHD|Iris|Radeon\(TM\)|Radeon Graphics|Vega|Apple GPU|Adreno|Mali/i],
+  ['low', /Intel.*HD Graphics|HD Graphics \d/i],
+];
+
+// What each tier means for the learner.
+export const TIER = {
+  soft: '3D 가속 없음 — 화면이 매우 느릴 수 있어요',
+  low: '옛 내장 그래픽 — 최소 사양보다 낮을 수 있어요',
+  mid: '요즘 내장 그래픽 — 최소 사양 이상',
+  high: '외장 그래픽 — 권장 사양 이상',
+  unknown: '그래픽 이름을 읽지 못했어요',
+};
+
+// Chromium's translation layer wraps the device: "ANGLE (vendor, device (0x…)
+// Direct3D11 …, D3D11)" or "ANGLE (vendor, device, OpenGL 4.6)".
+const ANGLE = /^ANGLE \([^,]*,\s*(.+?)(?:\s*\(0x[0-9a-f]+\))?(?:\s+Direct3D.*|\s+OpenGL.*|,.*)?\)?$/i;
+const NAME_MAX = 80;
+
+export function tierOf(n) {
+  const s = String(n ?? '');
+  if (!s) return 'unknown';
+  return TIERS.find(([, re]) => re.test(s))?.[0] ?? 'unknown';
+}
+
+export function tidy(s) {
+  const text = String(s ?? '');
+  const device = ANGLE.exec(text)?.[1] ?? text;
+  return device.replace(/\s+/g, ' ').trim().slice(0, NAME_MAX);
+}
+
+// Never throws: a browser without WebGL, or one that refuses the context, gives an
+// empty name and the unknown tier.
+export function gpuInfo(doc = globalThis.document) {
+  let name = '';
+  try {
+    const gl = doc.createElement('canvas').getContext('webgl2') || doc.createElement('canvas').getContext('webgl');
+    if (gl) {
+      const debug = gl.getExtension('WEBGL_debug_renderer_info');
+      name = String((debug && gl.getParameter(debug.UNMASKED_RENDERER_WEBGL)) || gl.getParameter(gl.RENDERER) || '');
+      // Released at once, so that the probe holds no second context beside the
+      // simulation's own (browsers cap how many a page may have).
+      gl.getExtension('WEBGL_lose_context')?.loseContext();
+    }
+  } catch { /* the name keeps what was read before */ }
+  return { name: tidy(name), tier: tierOf(name) };
+}
+
+const shownName = (info) => info.name || '알 수 없음';
+
+// The help dialog's line about this computer's graphics.
+export function gpuLine(info) {
+  return `이 컴퓨터: ${shownName(info)} · ${TIER[info.tier] ?? TIER.unknown}`;
+}
+
+// The notification for weak graphics, or null when the graphics are not weak.
+export function weakNote(info) {
+  if (info.tier !== 'soft' && info.tier !== 'low') return null;
+  return `이 컴퓨터 그래픽(${shownName(info)})이 약해 화면이 느릴 수 있어요 — ⌨ 조작 → 최소·권장 사양`;
+}
