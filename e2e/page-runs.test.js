@@ -156,3 +156,41 @@ test('item practice guides: ring at the next point, altitude band, stick monitor
   assert.match(await page.textContent('#task-meter'), /남은 거리 \d+\.\dm/);
   await page.close();
 });
+
+test('a run started before the finished run\'s sheet still logs the finished run once', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  await page.evaluate(() => localStorage.removeItem('drone.log'));
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  await crash(page);
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.__drone.start('free'));
+  // Well past the moment the cancelled sheet would have opened.
+  await page.waitForTimeout(2500);
+  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  assert.equal(log.length, 1);
+  assert.equal(log[0].fail, '공중에서 시동이 꺼짐');
+  assert.equal(await page.textContent('#mode-name'), '자유 연습');
+  await page.close();
+});
+
+test('the altitude bar has its height from the first frame it shows', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?guide=1');
+  await page.evaluate(() => {
+    const bar = document.getElementById('altbar');
+    new MutationObserver((_, obs) => {
+      if (bar.classList.contains('hidden')) return;
+      obs.disconnect();
+      window.__firstBar = {
+        labels: [...bar.querySelectorAll('.scale span')].map((s) => [s.textContent, parseFloat(s.style.top)]),
+        now: parseFloat(bar.querySelector('.now').style.top),
+      };
+    }).observe(bar, { attributes: true, attributeFilter: ['class'] });
+  });
+  await page.evaluate(() => window.__drone.start('item', ['hover']));
+  await page.waitForFunction(() => window.__firstBar, null, { timeout: 30_000 });
+  const first = await page.evaluate(() => window.__firstBar);
+  assert.deepEqual(first.labels.find(([v]) => v === '0'), ['0', 230], JSON.stringify(first));
+  assert.ok(first.now > 0 && first.now < 230, JSON.stringify(first));
+  await page.close();
+});

@@ -110,3 +110,26 @@ test('the flight-time book lists learners and both records export as CSV', { ski
   assert.match(log.suggestedFilename(), /^드론-모의비행-채점기록-/);
   await page.close();
 });
+
+test('junk entries in the stored records never stop the page', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  const junk = [
+    null, 5, 'text', [], {}, { items: [null] }, { items: [5] }, { items: 'ab' }, { items: [{}] },
+    { items: [[null, {}, 3]] }, { at: 1e300 }, { at: {} }, { who: 5 }, { kind: {}, fail: {}, sec: 'x', pass: 'yes' },
+  ];
+  for (const fly of ['{"kim":"x","lee":null,"__proto__":5}', '[1,2]', 'null']) {
+    await reopenWith(page, b, { 'drone.log': JSON.stringify(junk), 'drone.fly': fly, 'drone.set': '{"learner":7}' });
+    assert.equal(await visible(page, '#loading'), false);
+    assert.equal(await visible(page, '#menu'), true);
+    assert.match(await page.textContent('#log-sum'), /^· 이름 없음 · 모의비행 누적 \d+시간 \d+분 · 채점 \d+회$/);
+    assert.ok(await page.locator('#log-list li').count() > 0);
+    await page.click('#book-btn');
+    assert.ok(await page.locator('#book-table tr').count() > 1);
+    const [book] = await Promise.all([page.waitForEvent('download'), page.click('#book-csv')]);
+    assert.ok((await import('node:fs')).readFileSync(await book.path(), 'utf8').startsWith('\uFEFF"연습생"'));
+    await page.click('#book .close');
+    const [log] = await Promise.all([page.waitForEvent('download'), page.click('#log-csv')]);
+    assert.ok((await import('node:fs')).readFileSync(await log.path(), 'utf8').startsWith('\uFEFF"날짜"'));
+  }
+  await page.close();
+});

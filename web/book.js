@@ -1,5 +1,5 @@
 // The flight-time book (per-learner rows) and the CSV exports of the records.
-import { hm, entryWho } from './records.js';
+import { hm, entryWho, readEntry, readTime } from './records.js';
 
 export const BOOK_NOTE = '※ 시뮬레이터가 센 연습 시간입니다. 교육 기록부 작성 때 참고 자료로 쓰세요.';
 
@@ -53,16 +53,15 @@ export function csvName(name, now) {
   return `${name}-${now.toISOString().slice(0, 10)}.csv`;
 }
 
-export const fullTime = (at) => new Date(at).toLocaleString('ko-KR');
+export const fullTime = (at) => readTime(at)?.toLocaleString('ko-KR') ?? '';
 
 export function logCsvRows(log) {
-  const items = (e) => (Array.isArray(e.items) ? e.items : []);
   return [
     ['날짜', '연습생', '종류', '비행 시간(초)', '결과', '실격', '항목별 결과', '이유'],
-    ...log.map((e) => [
-      fullTime(e.at), entryWho(e), e.kind, e.sec, e.pass ? '합격 수준' : '불합격', e.fail ?? '',
-      items(e).map(([title, result]) => `${title} ${result}`).join(' / '),
-      items(e).filter(([, , why]) => why).map(([title, , why]) => `${title}: ${why}`).join(' / '),
+    ...log.map(readEntry).map((e) => [
+      fullTime(e.at), e.who, e.kind, e.sec, e.pass ? '합격 수준' : '불합격', e.fail ?? '',
+      e.items.map(([title, result]) => `${title} ${result}`).join(' / '),
+      e.items.filter(([, , why]) => why).map(([title, , why]) => `${title}: ${why}`).join(' / '),
     ]),
   ];
 }

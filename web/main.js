@@ -261,7 +261,13 @@ function start(kind, items) {
   mode = kind;
   hide('menu');
   hide('result');
-  clearTimeout(resultTimer);
+  // The sheet of a run that ended moments ago no longer opens, but the run is
+  // still entered in the records.
+  if (resultTimer !== null) {
+    clearTimeout(resultTimer);
+    resultTimer = null;
+    keepResult(trackSec(rec));
+  }
   trail = [];
   rec = [];
   marks = [];
@@ -459,7 +465,9 @@ function drawAltBar() {
   const alt = EX.tol.alt;
   const want = wantAlt(exam, S);
   const top = scaleTop(S.y, want);
-  const H = bar.shownH ?? 0;
+  // Until the observer first reports, the height is read once, right after showing.
+  bar.shownH ??= bar.el.clientHeight;
+  const H = bar.shownH;
   if (top !== bar.top || H !== bar.H) {
     bar.top = top;
     bar.H = H;
@@ -544,7 +552,15 @@ function replay(upto = 1) {
   if (row) put($('res-at'), replayAt(row, rec[0][0], exam?.list ?? []));
 }
 
+// The finished run's practice log entry and session record; never for a demonstration.
+function keepResult(sec) {
+  if (lastStart?.kind === 'demo') return;
+  saveLog(sec);
+  saveSession(sec);
+}
+
 function showResult() {
+  resultTimer = null;
   const v = verdict(exam);
   const demo = lastStart?.kind === 'demo';
   const sec = trackSec(rec);
@@ -572,10 +588,7 @@ function showResult() {
   replay(1);
   show('result');
   speak(v.speech);
-  if (!demo) {
-    saveLog(sec);
-    saveSession(sec);
-  }
+  keepResult(sec);
 }
 
 // ---- menus, settings, keys -------------------------------------------------------

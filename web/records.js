@@ -29,6 +29,36 @@ export function hm(sec) {
 
 export const entryWho = (e) => (typeof e.who === 'string' ? e.who : NONAME);
 
+// Earlier versions, another window or a hand-edited store may leave anything in an
+// entry; each member reads back as blank rather than stopping whoever shows it.
+const textOf = (v) => (typeof v === 'string' ? v : '');
+
+// An entry's items as [title, result, reasons] texts; what is no such row is left out.
+export function entryItems(e) {
+  if (!Array.isArray(e.items)) return [];
+  return e.items.filter(Array.isArray).map(([title, result, why]) => [textOf(title), textOf(result) || '-', textOf(why)]);
+}
+
+// The members every reader shows, each read on its own.
+export function readEntry(e) {
+  return {
+    at: e.at,
+    who: entryWho(e),
+    kind: textOf(e.kind),
+    sec: Number.isFinite(e.sec) ? e.sec : undefined,
+    pass: e.pass === true,
+    fail: typeof e.fail === 'string' ? e.fail : null,
+    items: entryItems(e),
+  };
+}
+
+// A stored time, or null when it reads as none.
+export function readTime(at) {
+  if (typeof at !== 'string' && typeof at !== 'number') return null;
+  const d = new Date(at);
+  return Number.isNaN(d.getTime()) ? null : d;
+}
+
 // The stored log, newest first; unreadable text or junk entries count as absent.
 export function parseLog(text) {
   const v = readJson(text);
@@ -116,16 +146,15 @@ export function summaryLine(name, sec, count) {
 
 // Month, day, hour and minute in the Korean locale's form (3. 7. 오후 02:05).
 export function shortTime(at) {
-  return new Date(at).toLocaleString('ko-KR', {
-    month: 'numeric', day: 'numeric', hour: '2-digit', minute: '2-digit',
-  });
+  const d = readTime(at);
+  return d ? d.toLocaleString('ko-KR', { month: 'numeric', day: 'numeric', hour: '2-digit', minute: '2-digit' }) : '—';
 }
 
 // One line of the menu's recent runs: the verdict marker and the rest of the text.
-export function runLine(e) {
+export function runLine(stored) {
+  const e = readEntry(stored);
   const mark = e.fail ? '실격' : e.pass ? '✓ 합격 수준' : '✗ 불합격';
-  const items = (Array.isArray(e.items) ? e.items : [])
-    .map(([title, result]) => `${String(title).split(' ')[0]} ${result}`).join(', ');
+  const items = e.items.map(([title, result]) => `${title.split(' ')[0]} ${result}`).join(', ');
   return { cls: e.pass ? 'S' : 'U', mark, text: ` ${e.kind} · ${shortTime(e.at)} · ${items}` };
 }
 

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import {
   bookRows, goalPercent, passText, esc, csvText, csvName, logCsvRows, bookCsvRows, goalHours, BOOK_NOTE,
 } from '../book.js';
-import { parseFly, NONAME } from '../records.js';
+import { parseFly, parseLog, runLine, shortTime, learnerNames, NONAME } from '../records.js';
 
 const entry = (who, kind, pass, over = {}) => ({ who, kind, pass, fail: null, sec: 60, at: '2026-03-07T05:05:09.000Z', items: [], ...over });
 
@@ -62,4 +62,33 @@ test('book export rows', () => {
   ]);
   assert.deepEqual(csv.slice(-2), [[], [BOOK_NOTE]]);
   assert.deepEqual(bookCsvRows([], 6).length, 3);
+});
+
+test('junk log entries fall back per entry in the log block, the book and both exports', () => {
+  const good = entry('kim', '실기 시험', true, { items: [['이륙 비행', 'S', '']] });
+  // [stored entry, its recent-runs line, its log export row from the second column on]
+  const cases = [
+    [{}, '  · — · ', [NONAME, '', undefined, '불합격', '', '', '']],
+    [{ items: [null, 5, 'ab', {}] }, '  · — · ', [NONAME, '', undefined, '불합격', '', '', '']],
+    [{ items: 'ab' }, '  · — · ', [NONAME, '', undefined, '불합격', '', '', '']],
+    [{ items: [[null, {}, 3], ['이륙 비행']] }, '  · — ·  -, 이륙 -', [NONAME, '', undefined, '불합격', '', ' - / 이륙 비행 -', '']],
+    [{ at: 1e300, who: 5 }, '  · — · ', [NONAME, '', undefined, '불합격', '', '', '']],
+    [{ at: {}, kind: {}, fail: {}, sec: 'x', pass: 'yes' }, '  · — · ', [NONAME, '', undefined, '불합격', '', '', '']],
+    [{ ...good, fail: '시험장 밖으로 나감', pass: false }, null, ['kim', '실기 시험', 60, '불합격', '시험장 밖으로 나감', '이륙 비행 S', '']],
+  ];
+  const log = parseLog(JSON.stringify([null, 5, 'x', [], good, ...cases.map(([e]) => e)]));
+  assert.equal(log.length, cases.length + 1, 'only entries that are no records at all are dropped');
+  const exported = logCsvRows(log);
+  cases.forEach(([stored, line, row], i) => {
+    const shown = runLine(log[i + 1]);
+    if (line !== null) assert.equal(shown.text, line, JSON.stringify(stored));
+    assert.deepEqual(exported[i + 2].slice(1), row, JSON.stringify(stored));
+  });
+  assert.equal(runLine(log[0]).mark, '✓ 합격 수준');
+  assert.equal(exported[2][0], '', 'a time that does not read exports empty');
+  const rows = bookRows(parseFly('{"kim":"x","lee":7}'), log);
+  assert.deepEqual(rows.map((r) => [r.name, r.sec, r.n, r.pass]), [['lee', 7, 0, 0], ['kim', 0, 2, 1], [NONAME, 0, 6, 0]]);
+  assert.equal(shortTime(rows[2].last.at), '—');
+  assert.equal(csvText(bookCsvRows(rows, 20)).split('\r\n').length, 6);
+  assert.deepEqual(learnerNames({}, log), ['kim']);
 });
