@@ -1,6 +1,7 @@
 // Pilot input: every source (keyboard, game pad, touch sticks) yields the same
 // stick record {thr, yaw, pitch, roll} in mode-2 meaning, each in -1 … 1, and the
 // controller merges them once per frame into the record the flight model reads.
+import { localStore, readJson } from './storage.js';
 
 export const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
 
@@ -68,4 +69,164 @@ export function merge(...vs) {
     }
   }
   return out;
+}
+
+// ---- game pad ---------------------------------------------------------------------
+export const PAD_KEY = 'drone.pad';
+// The order in which a calibrated pad is read and the URL's `axes` lists its axes.
+export const FUNCS = ['yaw', 'thr', 'roll', 'pitch'];
+// Only a calibrated axis has one; it does not rescale the travel beyond it.
+const PAD_DEAD = 0.04;
+
+const urlParams = () => new URLSearchParams(globalThis.location?.search ?? '');
+
+// The browser's pads in slot order; empty where there is no Gamepad API (or the
+// page may not use it).
+export function gamepads() {
+  try {
+    return [...(globalThis.navigator?.getGamepads?.() ?? [])];
+  } catch {
+    return [];
+  }
+}
+
+/** The stored calibration: any JSON value as stored, or null for none or junk. */
+export function padConfig(store = localStore()) {
+  return readJson(store.get(PAD_KEY)) ?? null;
+}
+
+/**
+ * The pad with exactly this id in any slot; else the first with at least 4 axes.
+ * Pads with fewer than 2 axes are no candidates at all.
+ */
+export function firstPad(id, pads = gamepads()) {
+  const candidates = pads.filter((p) => p && p.connected !== false && p.axes?.length >= 2);
+  return (id !== undefined && candidates.find((p) => p.id === id))
+    || candidates.find((p) => p.axes.length >= 4)
+    || null;
+}
+
+// A missing axis, or an index that is no axis at all, reads 0.
+const rawAxis = (gp, i) => {
+  const v = gp.axes[i];
+  return typeof v === 'number' ? v : 0;
+};
+
+/** One calibrated axis: its centre and its span on each side map to 0 and ±1. */
+export function readAxis(gp, c) {
+  if (!c) return 0;
+  const d = rawAxis(gp, c.axis) - c.mid;
+  const span = (d >= 0 ? c.hi : c.lo) || 1;
+  const v = (d / span) * c.sign;
+  // A hand-edited record can make it NaN; the record promises a number in -1 … 1.
+  if (!Number.isFinite(v) || Math.abs(v) < PAD_DEAD) return 0;
+  return clamp(v);
+}
+
+export class Pad {
+  constructor({ params = urlParams(), store = localStore(), pads = gamepads } = {}) {
+    this.store = store;
+    this.pads = pads;
+    // An `axes` list in the URL names the standard layout's axes and overrides the
+    // stored calibration until the calibration dialog saves or removes one.
+    const axes = params.get('axes');
+    this.map = axes ? axes.split(',').map(Number) : [0, 1, 2, 3];
+    this.cfg = axes ? null : padConfig(store);
+    this.on = false;
+    this.name = '';
+  }
+
+  reload() {
+    this.cfg = padConfig(this.store);
+  }
+
+  update() {
+    const cfg = this.cfg;
+    const gp = firstPad(cfg?.id, this.pads());
+    this.on = !!gp;
+    this.name = gp ? String(gp.id) : '';
+    if (!gp) return null;
+    if (cfg?.axes && gp.id === cfg.id) {
+      const v = {};
+      for (const f of FUNCS) v[f] = readAxis(gp, cfg.axes[f]);
+      return v;
+    }
+    if (gp.axes.length < 4) return null;
+    // A standard pad reports a stick pushed up as negative; mode 2: the left stick
+    // is throttle and rudder, the right one elevator and aileron.
+    const a = (i) => rawAxis(gp, this.map[i]);
+    return { yaw: clamp(a(0)), thr: clamp(-a(1)), roll: clamp(a(2)), pitch: clamp(-a(3)) };
+  }
+}
+
+const clip40 = (text) => String(text).slice(0, 40);
+
+/** Writes the menu's pad status line (when it exists) and returns its text. */
+export function padStatus(pad, el = globalThis.document?.getElementById('pad-st'), store = localStore()) {
+  const cfg = padConfig(store);
+  let text = '연결 안 됨 — 키보드·화면 막대로도 됩니다';
+  if (cfg?.id) text = `맞춤 저장됨 · ${clip40(cfg.id)}`;
+  else if (pad.on) text = `연결됨 (기본 배치) · ${clip40(pad.name)}`;
+  if (el) el.textContent = text;
+  return text;
+}
+
+// ---- touch sticks -------------------------------------------------------------
+// The knob travels 0.78 of the radius, so it stays inside the ring.
+const TRAVEL = 0.78;
+
+const coarsePointer = () => !!globalThis.matchMedia?.('(pointer: coarse)').matches;
+
+export class Sticks {
+  /** Decided once: a coarse primary pointer, or `touch` in the URL (for a mouse). */
+  constructor(root, { coarse = coarsePointer(), params = urlParams() } = {}) {
+    this.v = { thr: 0, yaw: 0, pitch: 0, roll: 0 };
+    this.on = !!root && (coarse || params.has('touch'));
+    if (!this.on) return;
+    root.classList.remove('hidden');
+    root.ownerDocument.body.classList.add('touch');
+    this.bind(root.querySelector('#st-l'), 'yaw', 'thr');
+    this.bind(root.querySelector('#st-r'), 'roll', 'pitch');
+  }
+
+  bind(el, across, upDown) {
+    const knob = el.querySelector('.knob');
+    let follows = null;
+    const apply = (e) => {
+      const r = el.getBoundingClientRect();
+      const R = r.width / 2;
+      const reach = TRAVEL * R;
+      let x = (e.clientX - (r.left + R)) / reach;
+      let y = (e.clientY - (r.top + R)) / reach;
+      const len = Math.hypot(x, y);
+      if (len > 1) {
+        x /= len;
+        y /= len;
+      }
+      knob.style.transform = `translate(${x * reach}px, ${y * reach}px)`;
+      this.v[across] = x;
+      this.v[upDown] = -y;
+    };
+    el.addEventListener('pointerdown', (e) => {
+      // The later finger takes the stick over; the captured pointer keeps steering
+      // it when the finger slides off the circle.
+      follows = e.pointerId;
+      try {
+        el.setPointerCapture(e.pointerId);
+      } catch { /* a pointer already gone cannot be captured; it ends at once */ }
+      apply(e);
+    });
+    el.addEventListener('pointermove', (e) => {
+      if (e.pointerId === follows) apply(e);
+    });
+    const release = (e) => {
+      if (e.pointerId !== follows) return;
+      follows = null;
+      knob.style.transform = '';
+      this.v[across] = 0;
+      this.v[upDown] = 0;
+    };
+    el.addEventListener('pointerup', release);
+    el.addEventListener('pointercancel', release);
+  }
 }

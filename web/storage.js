@@ -8,6 +8,9 @@ export function localStore(ls = globalThis.localStorage) {
     set(key, text) {
       try { ls?.setItem(key, text); return true; } catch { return false; }
     },
+    remove(key) {
+      try { ls?.removeItem(key); } catch { /* nothing stored is what we wanted */ }
+    },
   };
 }
 

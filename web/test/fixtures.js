@@ -39,8 +39,18 @@ export function engine(over = {}) {
   return e;
 }
 
-// A storage stand-in with the page's {get, set} interface.
+// A storage stand-in with the page's {get, set, remove} interface.
 export function memStore(init = {}) {
   const data = { ...init };
-  return { data, get: (k) => (k in data ? data[k] : null), set: (k, v) => { data[k] = v; return true; } };
+  return {
+    data,
+    get: (k) => (k in data ? data[k] : null),
+    set: (k, v) => { data[k] = v; return true; },
+    remove: (k) => { delete data[k]; },
+  };
+}
+
+// A game pad as the Gamepad API lists it; tests move its axes in place.
+export function gamepad(id, axes) {
+  return { id, axes: [...axes], connected: true };
 }
