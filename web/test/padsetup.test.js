@@ -54,6 +54,14 @@ function centre(t) {
   assert.equal(t.ps.step, 1);
 }
 
+// A four-axis pad at rest, with the dialog past its centre step.
+function centred() {
+  const gp = gamepad('X', [0, 0, 0, 0]);
+  const t = setup([gp]);
+  centre(t);
+  return { gp, t };
+}
+
 // Holds `value` on `axis` until the step takes it (36 ticks), then lets go.
 function hold(t, gp, axis, value) {
   const rest = gp.axes[axis];
@@ -126,9 +134,7 @@ test('the centre needs 72 still ticks; a drifting stick never lets it finish', (
 });
 
 test('a push must pass 0.5 for 36 ticks in a row; a release resets the hold', () => {
-  const gp = gamepad('X', [0, 0, 0, 0]);
-  const t = setup([gp]);
-  centre(t);
+  const { gp, t } = centred();
   gp.axes[1] = 0.5;
   t.ticks(200);
   assert.equal(t.ps.step, 1, 'exactly 0.5 is not enough');
@@ -145,9 +151,7 @@ test('a push must pass 0.5 for 36 ticks in a row; a release resets the hold', ()
 });
 
 test('an assigned axis is never offered again, however far it moves', () => {
-  const gp = gamepad('X', [0, 0, 0, 0]);
-  const t = setup([gp]);
-  centre(t);
+  const { gp, t } = centred();
   hold(t, gp, 1, 1);
   gp.axes[1] = -1;
   gp.axes[0] = 0.6;
@@ -186,9 +190,7 @@ test('a mode-1 transmitter with its own axis order is mapped by function', () =>
 });
 
 test('widening grows the spans for 3 s, then the record is stored once with its members in order', () => {
-  const gp = gamepad('X', [0, 0, 0, 0]);
-  const t = setup([gp]);
-  centre(t);
+  const { gp, t } = centred();
   for (const [axis, value] of [[1, -0.8], [0, 0.7], [3, -0.6], [2, 0.9]]) hold(t, gp, axis, value);
   assert.equal(t.ps.step, WIDEN);
   assert.match(t.say(), /크게 빙글빙글 돌려/);
@@ -238,9 +240,7 @@ test('reset in the middle stores nothing, ends the calibration and reports', () 
 });
 
 test('an unplugged pad holds the calibration where it was', () => {
-  const gp = gamepad('X', [0, 0, 0, 0]);
-  const t = setup([gp]);
-  centre(t);
+  const { gp, t } = centred();
   gp.axes[1] = 1;
   t.ticks(20);
   t.list.pads = [];
