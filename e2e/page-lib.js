@@ -32,10 +32,12 @@ function recordCommands() {
 export const FIRST_STATE = 120_000;
 
 // Opens the page with a query and waits for the first state (the menu then shows).
-export async function openTrainer(b, query = '', viewport) {
+// `init` runs in the page before its scripts, as the command recorder does.
+export async function openTrainer(b, query = '', viewport, init) {
   const page = await b.newPage();
   if (viewport) await page.setViewportSize(viewport);
   await page.addInitScript(recordCommands);
+  if (init) await page.addInitScript(init);
   await page.goto(`${b.base}/index.html${query}`);
   await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
   return page;

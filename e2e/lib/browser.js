@@ -17,8 +17,9 @@ const CHROMIUM_ARGS = [
 ];
 
 // Starts the page server (build/web at "/", e2e/fixtures at "/test/") and a
-// browser with a fresh profile. Call close() in the test's after hook.
-export async function openBrowser() {
+// browser with a fresh profile. Call close() in the test's after hook. Options
+// such as { hasTouch: true } are handed to the browser context.
+export async function openBrowser(options = {}) {
   const server = await startServer({
     '/': path.join(repo, 'build/web'),
     '/test/': path.join(repo, 'e2e/fixtures'),
@@ -29,6 +30,7 @@ export async function openBrowser() {
     headless: true,
     args: CHROMIUM_ARGS,
     viewport: { width: 1280, height: 720 },
+    ...options,
   });
   const base = `http://127.0.0.1:${server.address().port}`;
   return {

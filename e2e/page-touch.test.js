@@ -1,0 +1,149 @@
+// The trainer on a touch screen: a touch-enabled browser (its primary pointer is
+// coarse), fingers put down through the browser's own touch input, and the touch
+// layout on a phone-sized page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, waitState, visible, SKIP } from './page-lib.js';
+
+let b;
+before(async () => { if (!SKIP) b = await openBrowser({ hasTouch: true }); });
+after(() => b?.close());
+
+// The fingers on the screen, by id, through the browser's touch input: it turns
+// each into a pointer of its own (down, move, up), as a touch screen does.
+async function fingers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const down = new Map();
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([id, [x, y]]) => ({ id, x, y })),
+  });
+  return {
+    async put(id, x, y) {
+      const isNew = !down.has(id);
+      down.set(id, [x, y]);
+      await send(isNew ? 'touchStart' : 'touchMove', [...down]);
+    },
+    // Names only the finger that leaves; the others stay down.
+    async lift(id) {
+      const at = down.get(id);
+      down.delete(id);
+      await send('touchEnd', [[id, at]]);
+    },
+  };
+}
+
+// Screen point of a stick position: x right, y up, 1 = the knob's full travel.
+async function stickPoint(page, id) {
+  const r = await page.locator(`#${id}`).boundingBox();
+  const R = r.width / 2;
+  return (x, y) => [r.x + R + x * 0.78 * R, r.y + R - y * 0.78 * R];
+}
+
+const stickIs = (page, want) => page.waitForFunction(
+  (w) => Object.entries(w).every(([k, x]) => Math.abs(window.droneIn[k] - x) < 0.02), want);
+
+test('touch sticks arm, climb, follow the later finger and centre on release', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  assert.ok(await page.evaluate(() => document.body.classList.contains('touch')));
+  assert.ok(await visible(page, '#st-l') && await visible(page, '#st-r'));
+  assert.equal(await visible(page, '#stickmon'), false, 'the knobs show the sticks; the monitor stays hidden');
+  assert.equal(await visible(page, '#help-btn'), false);
+  await waitState(page, 's.landed && !s.armed && Math.abs(s.z + 15) < 0.3');
+  const L = await stickPoint(page, 'st-l');
+  const R = await stickPoint(page, 'st-r');
+  const f = await fingers(page);
+
+  // Both sticks down and inward, the fingers sliding past the rim: 0.71 on
+  // every member.
+  await f.put(1, ...L(0, 0));
+  await f.put(2, ...R(0, 0));
+  await f.put(1, ...L(2, -2));
+  await f.put(2, ...R(-2, -2));
+  await stickIs(page, { thr: -Math.SQRT1_2, yaw: Math.SQRT1_2, pitch: -Math.SQRT1_2, roll: -Math.SQRT1_2 });
+  await page.waitForFunction(() => document.getElementById('toast').textContent.includes('시동 걸림 (두 막대)'));
+  await f.lift(1);
+  await f.lift(2);
+  await stickIs(page, { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  await waitState(page, 's.armed');
+
+  // The upper edge of the left stick climbs.
+  await f.put(1, ...L(0, 1));
+  await stickIs(page, { thr: 1, yaw: 0 });
+  await waitState(page, 's.y > 2');
+  // A second finger takes the stick over; the first one no longer steers it.
+  await f.put(3, ...L(0.5, 0));
+  await stickIs(page, { thr: 0, yaw: 0.5 });
+  await f.put(1, ...L(0, 0.8));
+  await page.waitForTimeout(300);
+  await stickIs(page, { thr: 0, yaw: 0.5 });
+  // Lifting the later finger centres the stick, though the first still touches it.
+  await f.lift(3);
+  await stickIs(page, { thr: 0, yaw: 0 });
+  assert.equal(await page.evaluate(() => document.querySelector('#st-l .knob').style.transform), '');
+  await f.lift(1);
+  await page.close();
+});
+
+// Boxes of what the learner touches or reads, as shown on the page.
+function controlBoxes() {
+  const parts = [
+    ...[...document.querySelectorAll('#top .pill')].map((el, i) => [`top pill ${i}`, el]),
+    ['gauges', document.getElementById('hud')],
+    ['minimap', document.getElementById('map')],
+    ['altitude bar', document.getElementById('altbar')],
+    ['task board', document.getElementById('task')],
+    ['control bar', document.getElementById('bar')],
+    ['left stick', document.getElementById('st-l')],
+    ['right stick', document.getElementById('st-r')],
+  ];
+  const out = [];
+  for (const [name, el] of parts) {
+    if (el.closest('.hidden') || getComputedStyle(el).display === 'none') continue;
+    // A stick's caption stands above its circle and belongs to it.
+    const els = [el, ...el.querySelectorAll(':scope > .lbl')];
+    const rs = els.map((e) => e.getBoundingClientRect());
+    const box = {
+      name,
+      left: Math.min(...rs.map((r) => r.left)), top: Math.min(...rs.map((r) => r.top)),
+      right: Math.max(...rs.map((r) => r.right)), bottom: Math.max(...rs.map((r) => r.bottom)),
+    };
+    out.push(box);
+  }
+  return out;
+}
+
+function overlaps(boxes) {
+  const found = [];
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const a = boxes[i];
+      const c = boxes[j];
+      if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) found.push(`${a.name} × ${c.name}`);
+    }
+  }
+  return found;
+}
+
+for (const [w, h] of [[844, 390], [390, 844]]) {
+  test(`on a ${w} × ${h} phone no control of the touch layout overlaps another`, { skip: SKIP }, async () => {
+    const page = await openTrainer(b, '', { width: w, height: h });
+    // Item practice in the air: task board and altitude bar show as well.
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await waitState(page, '!s.landed && s.y > 3');
+    await page.waitForSelector('#altbar:not(.hidden)');
+    await page.waitForSelector('#task:not(.hidden)');
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: `build/touch-${w}x${h}.png` });
+    const boxes = await page.evaluate(controlBoxes);
+    const names = boxes.map((x) => x.name);
+    for (const want of ['gauges', 'minimap', 'altitude bar', 'task board', 'control bar', 'left stick', 'right stick']) {
+      assert.ok(names.includes(want), `${want} shown: ${names}`);
+    }
+    for (const x of boxes) {
+      assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
+    }
+    assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
+    await page.close();
+  });
+}
