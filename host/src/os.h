@@ -10,6 +10,15 @@
 
 #include "result.h"
 
+// A whole-file read that opens nothing but a plain file.
+struct FileRead {
+  enum class Fault { none, not_a_file, too_large, unreadable };
+  Fault fault = Fault::unreadable;
+  std::string text;  // the content, when there is no fault
+
+  bool ok() const { return fault == Fault::none; }
+};
+
 struct DirEntry {
   enum class Kind { file, folder, link, other };
   std::string name;
@@ -23,6 +32,11 @@ class Os {
   virtual ~Os() = default;
   virtual std::optional<std::string> env(const char* name) const;
   virtual Result<std::string> read_file(const std::string& path) const;
+  // The regular file `relative` ("/" between parts) below `folder`. No link below
+  // `folder` is followed, on the way or at the end, nothing but a regular file is
+  // opened (a named pipe or device is not_a_file), and a file of more than
+  // `max_bytes` is too_large without being read.
+  virtual FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const;
   // Creates or truncates; with `durable` the bytes reach the disk before it returns.
   virtual Status write_file(const std::string& path, std::string_view bytes, bool durable);
   virtual Status create_folders(const std::string& path);

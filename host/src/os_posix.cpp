@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "os.h"
 
@@ -41,6 +43,35 @@ void sync_folder(const std::string& folder) {
   ::close(fd);
 }
 
+// Closes the descriptor it holds when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  void reset(int f) {
+    if (fd >= 0) ::close(fd);
+    fd = f;
+  }
+};
+
+FileRead read_fault(FileRead::Fault fault) {
+  FileRead r;
+  r.fault = fault;
+  return r;
+}
+
+// Why opening `name` in `dir` without following a link failed: a link is no plain
+// entry, anything else (missing, no access) is a failed read.
+FileRead::Fault open_fault(int dir, const char* name) {
+  struct stat st;
+  bool link = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  return link ? FileRead::Fault::not_a_file : FileRead::Fault::unreadable;
+}
+
 }  // namespace
 
 std::optional<std::string> Os::env(const char* name) const {
@@ -69,6 +100,58 @@ Result<std::string> Os::read_file(const std::string& path) const {
   }
   ::close(fd);
   return Result<std::string>::ok(std::move(text));
+}
+
+FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
+  using Fault = FileRead::Fault;
+  if (cut_short(folder) || cut_short(relative)) return read_fault(Fault::unreadable);
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= relative.size();) {
+    size_t slash = std::min(relative.find('/', start), relative.size());
+    std::string part = relative.substr(start, slash - start);
+    if (part == "..") return read_fault(Fault::not_a_file);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  if (parts.empty()) return read_fault(Fault::not_a_file);
+
+  // The records folder itself may be a link (a moved Documents folder); below it
+  // every step is opened relative to the last without following a link, so a
+  // planted link cannot lead out of it.
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return read_fault(Fault::unreadable);
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    int next = ::openat(dir.fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return read_fault(open_fault(dir.fd, parts[i].c_str()));
+    dir.reset(next);
+  }
+  // Looked at before opening, so a named pipe or a device is never opened at all.
+  struct stat st;
+  if (::fstatat(dir.fd, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return read_fault(Fault::unreadable);
+  if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
+  Descriptor file(::openat(dir.fd, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.fd < 0) return read_fault(open_fault(dir.fd, parts.back().c_str()));
+  // Checked again on what was opened: the entry may have been replaced meanwhile.
+  if (::fstat(file.fd, &st) != 0) return read_fault(Fault::unreadable);
+  if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return read_fault(Fault::too_large);
+
+  FileRead r;
+  r.fault = Fault::none;
+  r.text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(file.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return read_fault(Fault::unreadable);
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is bounded all the same.
+    if (r.text.size() + static_cast<size_t>(n) > max_bytes) return read_fault(Fault::too_large);
+    r.text.append(buf, static_cast<size_t>(n));
+  }
+  return r;
 }
 
 Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {

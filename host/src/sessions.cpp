@@ -11,6 +11,8 @@
 namespace {
 
 constexpr char kSchemaPrefix[] = "harben.sim.session/";
+constexpr char kRecordTooLarge[] = "기록이 너무 커요";
+constexpr char kRecordUnreadable[] = "기록을 읽지 못했어요";
 constexpr int kDeepestListedLevel = 2;
 
 bool has_record_schema(const Json& value) {
@@ -52,6 +54,12 @@ std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
   return found;
 }
 
+// A record file through the one reader of the store: a plain file below the records
+// folder, reached without following a link, of at most kMaxRecordBytes.
+FileRead read_record(const Os& os, const std::string& records_folder, const std::string& path) {
+  return os.read_file_below(records_folder, path.substr(records_folder.size() + 1), kMaxRecordBytes);
+}
+
 }  // namespace
 
 Result<std::string> sessions_dir(const Os& os) {
@@ -63,9 +71,9 @@ Result<std::string> sessions_dir(const Os& os) {
 
 Result<std::string> session_save(Os& os, std::string_view json) {
   using R = Result<std::string>;
-  if (json.size() > kMaxRecordBytes) return R::fail("기록이 너무 커요");
+  if (json.size() > kMaxRecordBytes) return R::fail(kRecordTooLarge);
   std::optional<Json> document = parse_json(json);
-  if (!document) return R::fail("기록을 읽지 못했어요");
+  if (!document) return R::fail(kRecordUnreadable);
   R folder = sessions_dir(os);
   if (!folder.ok()) return folder;
   if (!has_record_schema(*document)) return R::fail("기록 형식이 아니에요");
@@ -86,11 +94,11 @@ Result<std::string> session_save(Os& os, std::string_view json) {
 std::optional<Json> record_summary(const Os& os, const std::string& records_folder, const std::string& name) {
   Result<std::string> path = record_path(records_folder, name);
   if (!path.ok()) return std::nullopt;
-  Result<std::string> text = os.read_file(path.value());
+  FileRead file = read_record(os, records_folder, path.value());
   // Bytes that are not UTF-8 fail the reading below: inside a string the scanner
   // and the parser refuse them, outside one they are no JSON.
-  if (!text.ok()) return std::nullopt;
-  std::optional<Json> value = parse_json_without(text.value(), "track");
+  if (!file.ok()) return std::nullopt;
+  std::optional<Json> value = parse_json_without(file.text, "track");
   if (!value || !has_record_schema(*value)) return std::nullopt;
   (*value)["file"] = name;
   return value;
@@ -116,9 +124,19 @@ Result<std::string> session_read(const Os& os, std::string_view name) {
   if (!folder.ok()) return folder;
   R path = record_path(folder.value(), name);
   if (!path.ok()) return path;
-  R text = os.read_file(path.value());
-  if (!text.ok() || !is_utf8(text.value())) return R::fail("기록을 읽지 못했어요");
-  return text;
+  FileRead file = read_record(os, folder.value(), path.value());
+  switch (file.fault) {
+    case FileRead::Fault::none:
+      break;
+    case FileRead::Fault::not_a_file:
+      return R::fail(kNotARecordFile);
+    case FileRead::Fault::too_large:
+      return R::fail(kRecordTooLarge);
+    case FileRead::Fault::unreadable:
+      return R::fail(kRecordUnreadable);
+  }
+  if (!is_utf8(file.text)) return R::fail(kRecordUnreadable);
+  return R::ok(std::move(file.text));
 }
 
 Result<std::string> sessions_open(Os& os) {

@@ -22,7 +22,8 @@ Result<std::string> session_save(Os& os, std::string_view json);
 // Summaries of the newest records, as a JSON array.
 Result<Json> sessions_list(const Os& os);
 
-// The stored text of one record, by record name.
+// The stored text of one record, by record name: a plain file below the records
+// folder, reached without following a link, of at most kMaxRecordBytes.
 Result<std::string> session_read(const Os& os, std::string_view name);
 
 // Creates the records folder when missing and shows it in the file manager.

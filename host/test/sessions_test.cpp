@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -206,6 +207,44 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
   EXPECT_EQ(session_read(os, std::string("a/top\0/x.json", 13)).error(), "기록을 읽지 못했어요");
   for (const char* refused : {"../x.json", "x.JSON", "a:b.json"})
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
+}
+
+TEST_F(Sessions, ReadingOpensOnlyPlainFilesInsideWithoutFollowingLinks) {
+  std::string r = os.records();
+  std::string outside = os.root + "/outside";
+  put_file(outside + "/secret.json", R"({"secret":1})");
+  put_file(r + "/d/exact.json", record_of_size(2097152));
+  put_file(r + "/d/big.json", record_of_size(2097153));
+  std::filesystem::create_symlink(outside + "/secret.json", r + "/p.json");
+  std::filesystem::create_directory_symlink(outside, r + "/linked");
+  std::filesystem::create_symlink("/dev/zero", r + "/zero.json");
+  std::filesystem::create_directory(r + "/folder.json");
+  ASSERT_EQ(mkfifo((r + "/pipe.json").c_str(), 0644), 0);
+
+  struct Case { const char* name; const char* error; };
+  const Case cases[] = {
+      {"p.json", "기록 파일이 아니에요"},
+      {"linked/secret.json", "기록 파일이 아니에요"},
+      {"linked\\secret.json", "기록 파일이 아니에요"},
+      {"zero.json", "기록 파일이 아니에요"},
+      {"pipe.json", "기록 파일이 아니에요"},
+      {"folder.json", "기록 파일이 아니에요"},
+      {"d/big.json", "기록이 너무 커요"},
+      {"d/exact.json/x.json", "기록을 읽지 못했어요"},
+  };
+  for (const Case& c : cases) {
+    auto read = session_read(os, c.name);
+    EXPECT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(read.error(), c.error) << c.name;
+  }
+  EXPECT_EQ(session_read(os, "d/exact.json").value(), record_of_size(2097152));
+  EXPECT_EQ(session_read(os, "d/./exact.json").value().size(), 2097152u);
+
+  // The records folder itself may be a link, as a moved Documents folder is.
+  std::filesystem::rename(os.vars["HOME"] + "/Documents", os.root + "/moved");
+  std::filesystem::create_directory_symlink(os.root + "/moved", os.vars["HOME"] + "/Documents");
+  EXPECT_EQ(session_read(os, "d/exact.json").value().size(), 2097152u);
+  EXPECT_EQ(session_read(os, "p.json").error(), "기록 파일이 아니에요");
 }
 
 TEST_F(Sessions, ListingKeepsTheNewestTwoThousandAndEqualTimesInWalkOrder) {
