@@ -37,15 +37,19 @@ class Os {
   // opened (a named pipe or device is not_a_file), and a file of more than
   // `max_bytes` is too_large without being read.
   virtual FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const;
-  // Creates or truncates; with `durable` the bytes reach the disk before it returns.
-  virtual Status write_file(const std::string& path, std::string_view bytes, bool durable);
+  // Creates a new file and fails when anything, a link included, has its name; with
+  // `durable` the bytes reach the disk before it returns.
+  virtual Status write_new_file(const std::string& path, std::string_view bytes, bool durable);
+  // Removes the entry itself (a link, never what it points to); a missing one is fine.
+  virtual Status remove_file(const std::string& path);
   virtual Status create_folders(const std::string& path);
   // Replaces `to` in one step, so a reader sees the old file or the new one, never a mix.
   virtual Status rename_replace(const std::string& from, const std::string& to);
   // Entries as the system returns them; false when the folder cannot be opened.
   // A read error part-way keeps what was listed before it.
   virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const;
-  virtual bool folder_exists(const std::string& path) const;
+  // A folder itself, not a link to one.
+  virtual bool is_plain_folder(const std::string& path) const;
   // Starts the desktop's file manager on `path` without waiting for it.
   virtual Status open_folder(const std::string& path);
 };

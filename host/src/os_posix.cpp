@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "os.h"
@@ -56,6 +57,7 @@ struct Descriptor {
     if (fd >= 0) ::close(fd);
     fd = f;
   }
+  int release() { return std::exchange(fd, -1); }
 };
 
 FileRead read_fault(FileRead::Fault fault) {
@@ -154,29 +156,30 @@ FileRead Os::read_file_below(const std::string& folder, const std::string& relat
   return r;
 }
 
-Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {
+Status Os::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   if (cut_short(path)) return Status{os_error_text(EINVAL)};
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return last_error();
+  // O_EXCL also refuses a link in the file's place, dangling or not.
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (file.fd < 0) return last_error();
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = ::write(file.fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Status failed = last_error();
-      ::close(fd);
-      return failed;
+      return last_error();
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (durable && ::fsync(fd) != 0) {
-    Status failed = last_error();
-    ::close(fd);
-    return failed;
-  }
-  if (::close(fd) != 0) return last_error();
+  if (durable && ::fsync(file.fd) != 0) return last_error();
+  if (::close(file.release()) != 0) return last_error();
+  return Status::done();
+}
+
+Status Os::remove_file(const std::string& path) {
+  if (cut_short(path)) return Status{os_error_text(EINVAL)};
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
   return Status::done();
 }
 
@@ -226,9 +229,9 @@ bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const 
   return true;
 }
 
-bool Os::folder_exists(const std::string& path) const {
+bool Os::is_plain_folder(const std::string& path) const {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !cut_short(path) && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 Status Os::open_folder(const std::string& path) {

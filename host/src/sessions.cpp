@@ -6,6 +6,7 @@
 
 #include "app_config.h"
 #include "record_names.h"
+#include "replace_file.h"
 #include "user_folders.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr char kSchemaPrefix[] = "harben.sim.session/";
 constexpr char kRecordTooLarge[] = "기록이 너무 커요";
 constexpr char kRecordUnreadable[] = "기록을 읽지 못했어요";
+constexpr char kNoPlaceToSave[] = "저장할 곳이 없어요";
 constexpr int kDeepestListedLevel = 2;
 
 bool has_record_schema(const Json& value) {
@@ -82,12 +84,10 @@ Result<std::string> session_save(Os& os, std::string_view json) {
 
   std::string date_folder = folder.value() + "/" + place.value().date_folder;
   std::string path = date_folder + "/" + place.value().file_name;
-  std::string temporary = path + ".tmp";
   if (Status s = os.create_folders(date_folder); !s.ok()) return R::fail(s.error);
-  // Written and flushed beside the record, then renamed over it: a crash leaves the
-  // old record or the new one, never a torn file.
-  if (Status s = os.write_file(temporary, json, true); !s.ok()) return R::fail(s.error);
-  if (Status s = os.rename_replace(temporary, path); !s.ok()) return R::fail(s.error);
+  // A date folder that is a link would put the record outside the records folder.
+  if (!os.is_plain_folder(date_folder)) return R::fail(kNoPlaceToSave);
+  if (Status s = replace_file(os, path, json); !s.ok()) return R::fail(s.error);
   return R::ok(path);
 }
 

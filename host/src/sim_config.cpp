@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "app_config.h"
+#include "replace_file.h"
 #include "user_folders.h"
 
 const char kDefaultSimConfig[] = R"({"version":0,"values":{}})";
@@ -77,8 +78,9 @@ std::string sim_config(Os& os, const std::string& origin) {
     std::string text = compact_json(*reply);
     if (cache) {
       // The answer does not depend on the cache: its write failures are ignored.
+      // Replaced whole, so a program killed while writing it keeps the last cache.
       os.create_folders(cache->substr(0, cache->rfind('/')));
-      os.write_file(*cache, text, false);
+      replace_file(os, *cache, text);
     }
     return text;
   }

@@ -33,10 +33,14 @@ Status ScratchOs::rename_replace(const std::string& from, const std::string& to)
   return Os::rename_replace(from, to);
 }
 
-Status ScratchOs::write_file(const std::string& path, std::string_view bytes, bool durable) {
+Status ScratchOs::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   // Tests run as root, where a read-only mode bit stops nobody.
   if (path == refuse_writes_to) return Status{os_error_text(EACCES)};
-  return Os::write_file(path, bytes, durable);
+  if (torn_writes) {
+    Os::write_new_file(path, bytes.substr(0, *torn_writes), durable);
+    return Status{os_error_text(EIO)};
+  }
+  return Os::write_new_file(path, bytes, durable);
 }
 
 Status ScratchOs::open_folder(const std::string& path) {

@@ -14,13 +14,14 @@ class ScratchOs : public Os {
 
   std::optional<std::string> env(const char* name) const override;
   Status rename_replace(const std::string& from, const std::string& to) override;
-  Status write_file(const std::string& path, std::string_view bytes, bool durable) override;
+  Status write_new_file(const std::string& path, std::string_view bytes, bool durable) override;
   Status open_folder(const std::string& path) override;
 
   std::string root;                          // the scratch folder, removed at the end
   std::map<std::string, std::string> vars;   // the environment the store sees
   std::string fail_rename;                   // an error text for every rename
   std::string refuse_writes_to;              // a path whose writes fail
+  std::optional<size_t> torn_writes;         // bytes each write keeps before it fails, as a kill would
   std::vector<std::string> opened;           // folders handed to the file manager
 
   std::string records() const { return vars.at("HOME") + "/Documents/HarbenSim/drone"; }

@@ -104,11 +104,40 @@ TEST_F(Sessions, FailedRenameKeepsTheOldRecordAndTheWholeTemporaryFile) {
   EXPECT_EQ(slurp(saved_path()), first);
   EXPECT_EQ(slurp(saved_path() + ".tmp"), second);
 
-  // The next save of that name rewrites the leftover temporary file and lands.
+  // The next save of that name replaces the leftover temporary file and lands.
   os.fail_rename.clear();
   ASSERT_TRUE(session_save(os, second).ok());
   EXPECT_EQ(slurp(saved_path()), second);
   EXPECT_FALSE(exists(saved_path() + ".tmp"));
+}
+
+TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
+  std::string outside = os.root + "/outside";
+  put_file(outside + "/victim.txt", "keep");
+  std::filesystem::create_directories(os.records() + "/2026-03-07");
+  std::string text = page_record();
+  // A link, to a file or to nowhere, in the temporary file's place.
+  for (std::string target : {outside + "/victim.txt", outside + "/created.txt"}) {
+    std::filesystem::create_symlink(target, saved_path() + ".tmp");
+    auto saved = session_save(os, text);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(slurp(saved_path()), text);
+    EXPECT_FALSE(exists(saved_path() + ".tmp"));
+  }
+  EXPECT_EQ(slurp(outside + "/victim.txt"), "keep");
+  EXPECT_FALSE(exists(outside + "/created.txt"));
+
+  // A date folder that is a link, to a folder or to nowhere.
+  std::string elsewhere = page_record("x1", "홍길동", "2026-03-08T10:00:00");
+  for (std::string target : {outside, outside + "/missing"}) {
+    std::filesystem::create_directory_symlink(target, os.records() + "/2026-03-08");
+    auto saved = session_save(os, elsewhere);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "저장할 곳이 없어요");
+    std::filesystem::remove(os.records() + "/2026-03-08");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+  EXPECT_FALSE(exists(outside + "/missing"));
 }
 
 TEST_F(Sessions, FolderErrorsAreSystemTexts) {

@@ -90,10 +90,26 @@ TEST_F(SimConfig, NoServerNoCacheGivesTheDefaultAndCreatesNothing) {
 
 TEST_F(SimConfig, UnwritableCacheStillAnswersTheReply) {
   put_file(cache(), "[\"old\"]");
-  os.refuse_writes_to = cache();
+  os.refuse_writes_to = cache() + ".tmp";
   server.reply.body = R"({"values":{"z":true}})";
   EXPECT_EQ(ask(), R"({"values":{"z":true}})");
   EXPECT_EQ(slurp(cache()), "[\"old\"]");
+}
+
+// A program killed while writing the cache must leave the last one usable.
+TEST_F(SimConfig, AWriteCutShortKeepsTheLastCache) {
+  server.reply.body = R"({"values":{"a":1}})";
+  ASSERT_EQ(ask(), R"({"values":{"a":1}})");
+  os.torn_writes = 3;
+  server.reply.body = R"({"values":{"b":2}})";
+  EXPECT_EQ(ask(), R"({"values":{"b":2}})");
+  EXPECT_EQ(sim_config(os, nowhere()), R"({"values":{"a":1}})");
+
+  // The next accepted reply replaces the cache and the stale temporary file.
+  os.torn_writes.reset();
+  EXPECT_EQ(ask(), R"({"values":{"b":2}})");
+  EXPECT_EQ(slurp(cache()), R"({"values":{"b":2}})");
+  EXPECT_FALSE(exists(cache() + ".tmp"));
 }
 
 TEST_F(SimConfig, WithoutAConfigurationFolderNothingIsCached) {
