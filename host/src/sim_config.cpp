@@ -41,11 +41,14 @@ Result<HttpAgent> http_agent(long seconds) {
   curl_easy_setopt(h, CURLOPT_TIMEOUT, seconds);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // libcurl follows as many redirects as its limit says; the chain must fail when
+  // it reaches the limit, so the last one allowed is the one before it.
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects - 1);
   // An empty proxy also stops libcurl from reading http_proxy and friends.
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // The settings come over HTTPS: a redirect to plain HTTP is never followed.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);

@@ -17,8 +17,9 @@ struct HttpAgent {
 
 extern const char kDefaultSimConfig[];  // {"version":0,"values":{}}
 
-// A client with an overall time-out of `seconds`, a 30 s connect time-out, at most
-// five redirects, no proxy and the system's trusted roots only.
+// A client with an overall time-out of `seconds`, a 30 s connect time-out, HTTPS
+// redirects only and fewer than five of them (a chain that reaches five fails), no
+// proxy and the system's trusted roots only.
 Result<HttpAgent> http_agent(long seconds);
 
 // GET `url` and read the body as one JSON value; nothing on any failure, a status

@@ -1,6 +1,9 @@
-// A one-route HTTP/1.1 server on 127.0.0.1 for the remote-settings tests.
+// A one-route HTTP/1.1 server on 127.0.0.1 for the remote-settings tests, plain or
+// over TLS with a certificate of its own that only a test's agent trusts.
 #pragma once
 #include <atomic>
+#include <deque>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,17 +16,23 @@ struct ScriptedReply {
 
 class LocalHttp {
  public:
-  LocalHttp();
+  enum class Transport { plain, tls };
+  explicit LocalHttp(Transport transport = Transport::plain);
   ~LocalHttp();
-  std::string origin() const;  // http://127.0.0.1:port
-  ScriptedReply reply;         // set before the request is made
+  std::string origin() const;  // http://127.0.0.1:port, or https:// over TLS
+  std::string certificate_pem() const;  // the server's self-signed certificate, over TLS
+  std::deque<ScriptedReply> first;  // answered in turn, before `reply`; set before the requests
+  ScriptedReply reply;              // set before the request is made
   std::atomic<int> requests{0};
   std::string last_request;
 
  private:
+  struct Tls;
   void serve();
+  void answer(int fd);
   int listener_ = -1;
   int port_ = 0;
+  std::unique_ptr<Tls> tls_;
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include "local_http.h"
@@ -51,11 +52,54 @@ TEST_F(SimConfig, UnusableRepliesFallBackToTheCacheUntouched) {
   }
 }
 
-TEST_F(SimConfig, ARedirectIsFollowed) {
+TEST_F(SimConfig, ARedirectToPlainHttpIsNotFollowed) {
   server.reply = {301, "", server.origin() + "/moved", 0};
-  // Every request gets the redirect, so only the limit ends the chain.
   EXPECT_EQ(ask(), kDefaultSimConfig);
-  EXPECT_EQ(server.requests, 6);
+  EXPECT_EQ(server.requests, 1);
+}
+
+// Redirects over TLS, to a server that the agents of these tests alone trust.
+class SecureRedirects : public ::testing::Test {
+ protected:
+  LocalHttp secure{LocalHttp::Transport::tls};
+  LocalHttp plain;
+
+  std::optional<Json> fetch() {
+    Result<HttpAgent> agent = http_agent(4);
+    EXPECT_TRUE(agent.ok());
+    std::string pem = secure.certificate_pem();
+    curl_blob trusted{pem.data(), pem.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(agent.value().handle.get(), CURLOPT_CAINFO_BLOB, &trusted);
+    return fetch_json(std::move(agent.value()), secure.origin() + "/config");
+  }
+  // `count` redirects within the secure server, then the document.
+  void chain_of(int count) {
+    secure.first.clear();
+    for (int i = 1; i <= count; ++i) secure.first.push_back({302, "", secure.origin() + "/r" + std::to_string(i), 0});
+    secure.reply = {200, R"({"values":{}})", "", 0};
+    secure.requests = 0;
+  }
+};
+
+TEST_F(SecureRedirects, AChainThatReachesFiveFails) {
+  for (int count : {0, 1, 4}) {
+    chain_of(count);
+    std::optional<Json> reply = fetch();
+    ASSERT_TRUE(reply) << count;
+    EXPECT_EQ(compact_json(*reply), R"({"values":{}})");
+    EXPECT_EQ(secure.requests, count + 1);
+  }
+  chain_of(5);
+  EXPECT_FALSE(fetch());
+  EXPECT_EQ(secure.requests, 5);
+}
+
+TEST_F(SecureRedirects, ARedirectFromHttpsToHttpIsNotFollowed) {
+  secure.reply = {302, "", plain.origin() + "/config", 0};
+  plain.reply.body = R"({"values":{}})";
+  EXPECT_FALSE(fetch());
+  EXPECT_EQ(secure.requests, 1);
+  EXPECT_EQ(plain.requests, 0);
 }
 
 TEST_F(SimConfig, SlowBodyPastTheTimeOutGivesNoReply) {
