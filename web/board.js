@@ -1,7 +1,5 @@
 // Texts of the heads-up display and the task board, from a state and the engine.
-import { wrap } from './exam.js';
-
-const HEIGHT_KINDS = new Set(['goto', 'hover', 'turn', 'arc', 'check']);
+import { wrap, HEIGHT_LEGS } from './exam.js';
 
 // One decimal without the "-0.0" that a tiny negative value would print.
 export function fix1(v) {
@@ -40,7 +38,7 @@ export function taskMeters(exam, s) {
   if (!leg || !s || s.landed) return [];
   const tol = exam.tol;
   const out = [];
-  if (exam.base != null && HEIGHT_KINDS.has(leg.do)) {
+  if (exam.base != null && HEIGHT_LEGS.has(leg.do)) {
     const d = s.y - (leg.ty ?? exam.base);
     out.push({ text: `높이 ${d >= 0 ? '+' : ''}${fix1(d)}m`, cls: Math.abs(d) > tol.alt ? 'bad' : 'good' });
   }

@@ -1,5 +1,5 @@
 // The flight-time book (per-learner rows) and the CSV exports of the records.
-import { hm, entryWho, readEntry, readTime } from './records.js';
+import { hm, learnersOf, learnerRuns, readEntry, readTime } from './records.js';
 
 export const BOOK_NOTE = '※ 시뮬레이터가 센 연습 시간입니다. 교육 기록부 작성 때 참고 자료로 쓰세요.';
 
@@ -12,10 +12,8 @@ export function goalHours(goal) {
 // One row per learner: flight-time names in map order, then names only the log
 // carries; largest flight time first, ties kept in that order.
 export function bookRows(flyMap, log) {
-  const names = new Set(Object.keys(flyMap));
-  for (const e of log) names.add(entryWho(e));
-  const rows = [...names].map((name) => {
-    const mine = log.filter((e) => entryWho(e) === name);
+  const rows = learnersOf(flyMap, log).map((name) => {
+    const mine = learnerRuns(log, name);
     return {
       name,
       sec: flyMap[name] || 0,

@@ -1,15 +1,24 @@
 // The examiner: follows one run of the practical test state by state against the
 // exam table, marks every item S or U with its reasons and disqualifies on the
 // safety rules. Pure data in, data out: the page feeds it states and reads it back.
+import { CENTRED } from './input.js';
+import { atStart } from './runs.js';
 
 const DEG = 180 / Math.PI;
-const NO_STICK = Object.freeze({ thr: 0, yaw: 0, pitch: 0, roll: 0 });
 
 // Throttle plays no part in the control check.
 const CHECKED_STICKS = ['pitch', 'roll', 'yaw'];
 
 // Leg kinds on which touching the ground is part of the task, not a crash.
 const GROUND_LEGS = new Set(['arm', 'takeoff', 'land', 'emergency', 'mode']);
+
+// Leg kinds flown at a height to hold: the leg's target height, or the reference.
+export const HEIGHT_LEGS = new Set(['goto', 'hover', 'turn', 'arc', 'check']);
+
+// Half the side of a course pad; `size` stands in for a pad that gives none.
+export function padHalf(course, name, size = 0) {
+  return (course?.pads?.[name]?.size ?? size) / 2;
+}
 
 const STOPPED = '기동 중 멈춤 (빠르기를 일정하게)';
 
@@ -77,6 +86,31 @@ export class DroneExam {
     if (typeof token !== 'string' || !token.includes('|')) return token;
     const [first, second] = token.split('|');
     return side > 0 ? first : second;
+  }
+
+  // The page places the airframe at the first item's start place; scoring begins
+  // at the first state that shows it there.
+  awaitStart() {
+    this.waitStart = this.startOf();
+  }
+
+  // True once a state has shown the airframe at the start place.
+  reachStart(st) {
+    if (this.waitStart && atStart(this.waitStart, st)) this.waitStart = null;
+    return !this.waitStart;
+  }
+
+  // A start in the air puts the airframe this high: the reference altitude until
+  // a take-off measures its own.
+  setAirStart(height) {
+    this.base = height;
+  }
+
+  // True once for each item after the first as it begins.
+  takeItemStart() {
+    const began = this.itemStart;
+    this.itemStart = false;
+    return began;
   }
 
   fill(text, entry = this.item) {
@@ -210,7 +244,7 @@ export class DroneExam {
     this.wasAir = airborne;
     const kind = this.leg.do;
     const rule = Object.hasOwn(LEG_RULES, kind) ? LEG_RULES[kind] : null;
-    if (rule) rule(this, this.leg, st, stick ?? NO_STICK, dt, sp);
+    if (rule) rule(this, this.leg, st, stick ?? CENTRED, dt, sp);
     else this.nextLeg(st);
   }
 
@@ -234,7 +268,7 @@ export class DroneExam {
   }
 
   padHalf(name) {
-    return (this.co.pads?.[name]?.size ?? 0) / 2;
+    return padHalf(this.co, name);
   }
 }
 

@@ -1,7 +1,9 @@
 // The practice guide: where the target ring stands, the height to hold, and the
 // altitude bar's scale.
+import { HEIGHT_LEGS, padHalf } from './exam.js';
 
-const HOLD_KINDS = new Set(['goto', 'hover', 'turn', 'arc', 'check']);
+// The ring over a landing pad is as wide as pad H, 2 m when the course gives no size.
+const ringHalf = (co) => padHalf(co, 'H', 2);
 
 // The ring [x, y, z, size] for the engine's current leg, or null. `memo.lastHover`
 // carries the latest hover point across legs, items and runs: a turn leg after a
@@ -24,13 +26,11 @@ export function ringTarget(exam, s, memo) {
       const g = leg.gates?.[leg.gate];
       return g ? [g.x, leg.ty ?? b, g.z, pos] : null;
     }
-    case 'emergency': return [leg.tx, exam.tol.emerg_pause_alt, leg.tz, padHalf(exam.co)];
-    case 'land': return [leg.tx, 0.2, leg.tz, padHalf(exam.co)];
+    case 'emergency': return [leg.tx, exam.tol.emerg_pause_alt, leg.tz, ringHalf(exam.co)];
+    case 'land': return [leg.tx, 0.2, leg.tz, ringHalf(exam.co)];
     default: return null;
   }
 }
-
-const padHalf = (co) => (co?.pads?.H?.size ?? 2) / 2;
 
 // The argument of the ring command: four numbers at two decimals, or empty.
 export function ringText(r) {
@@ -40,7 +40,7 @@ export function ringText(r) {
 // The height to hold now, or null.
 export function wantAlt(exam, s) {
   const leg = exam?.leg;
-  if (!leg || !s || s.landed || exam.base == null || !HOLD_KINDS.has(leg.do)) return null;
+  if (!leg || !s || s.landed || exam.base == null || !HEIGHT_LEGS.has(leg.do)) return null;
   return leg.ty ?? exam.base;
 }
 

@@ -5,6 +5,9 @@ import { localStore, readJson } from './storage.js';
 
 export const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
 
+// The centred sticks: what no source, or the pilot between legs, gives.
+export const CENTRED = Object.freeze({ thr: 0, yaw: 0, pitch: 0, roll: 0 });
+
 export function clamp(v) {
   return Math.max(-1, Math.min(1, v));
 }
@@ -27,7 +30,7 @@ const RATE_BACK = 8;
 export class Keys {
   constructor(target = globalThis.window) {
     this.down = new Set();
-    this.v = { thr: 0, yaw: 0, pitch: 0, roll: 0 };
+    this.v = { ...CENTRED };
     if (!target) return;
     target.addEventListener('keydown', (e) => {
       const code = e.code || '';
@@ -60,7 +63,7 @@ export class Keys {
  * and on a tie the earlier source (keyboard, then game pad, then touch) keeps it.
  */
 export function merge(...vs) {
-  const out = { thr: 0, yaw: 0, pitch: 0, roll: 0 };
+  const out = { ...CENTRED };
   for (const v of vs) {
     if (!v) continue;
     for (const stick of STICKS) {

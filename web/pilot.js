@@ -2,12 +2,12 @@
 // would, only through the four sticks and arm/mode requests, so the engine scores
 // it like any other flight. Pure: reads a state and the engine's leg, returns sticks.
 import { wrap, headingOf } from './exam.js';
+import { CENTRED } from './input.js';
 
 const G = 9.81;
 const RAD = Math.PI / 180;
 
 const clamp = (v, lo, hi) => Math.max(lo, Math.min(hi, v));
-const centred = () => ({ thr: 0, yaw: 0, pitch: 0, roll: 0 });
 
 // Every input source but the calibrated pad is raw, and the airframe eats the
 // first 6 % of travel; the lift keeps a small wanted value from vanishing in
@@ -90,9 +90,18 @@ export class Pilot {
   update(state, dt) {
     const ex = this.exam;
     const leg = ex.leg;
-    if (!leg || ex.done) return { ...centred(), arm: false };
-    const fly = LEGS[leg.do];
-    return fly ? fly(this, state, leg, ex.ex) : centred();
+    if (!leg || ex.done) return { ...CENTRED, arm: false };
+    // Leg kinds come from the exam table: a kind such as "toString" is no law.
+    const fly = Object.hasOwn(LEGS, leg.do) ? LEGS[leg.do] : null;
+    return fly ? fly(this, state, leg, ex.ex) : { ...CENTRED };
+  }
+
+  // Called on every display frame: decides on each fresh state and holds that
+  // output until the next one, with the state time since the last state seen.
+  follow(state, fresh) {
+    if (fresh) this.out = this.update(state, this.lastT == null ? 0.05 : Math.max(0.01, state.t - this.lastT));
+    this.lastT = state.t;
+    return this.out ?? {};
   }
 }
 
@@ -152,8 +161,8 @@ function emergencyLeg(p, s, leg, table) {
 }
 
 const LEGS = {
-  arm: () => ({ ...centred(), arm: true }),
-  mode: (p, s, leg) => ({ ...centred(), mode: leg.mode }),
+  arm: () => ({ ...CENTRED, arm: true }),
+  mode: (p, s, leg) => ({ ...CENTRED, mode: leg.mode }),
   takeoff: (p, s, leg, table) => {
     const [lo, hi] = table.base_alt;
     return p.sticks(s, { ...p.toward(s, leg.x0, leg.z0, 0.5), y: (lo + hi) / 2, vmaxY: 1.2, head: leg.yaw0 });

@@ -131,13 +131,17 @@ export function logEntry({ at, name, kind, items, sec, exam }) {
   };
 }
 
-// Learner suggestions: flight-time names in map order, then names only the log
-// carries, newest first; each once, never the stand-in for a missing name.
-export function learnerNames(flyMap, log) {
+// Every learner the records know: flight-time names in map order, then names only
+// the log carries, newest first; each once.
+export function learnersOf(flyMap, log) {
   const names = new Set(Object.keys(flyMap));
   for (const e of log) names.add(entryWho(e));
-  names.delete(NONAME);
   return [...names];
+}
+
+// Learner suggestions: never the stand-in for a missing name.
+export function learnerNames(flyMap, log) {
+  return learnersOf(flyMap, log).filter((name) => name !== NONAME);
 }
 
 export function summaryLine(name, sec, count) {

@@ -1,4 +1,5 @@
 // Runs: weather wind, the commands that place the airframe, and the start-place wait.
+import { round2 } from './numbers.js';
 
 export const WIND = [0, 1.5, 3, 5];
 
@@ -7,8 +8,6 @@ export function windSpeed(setting) {
   const i = Number(setting);
   return Number.isInteger(i) && i >= 0 && i < WIND.length ? WIND[i] : 0;
 }
-
-const round2 = (v) => Math.round(v * 100) / 100;
 
 // The weather wind triple [x, z, gust] for a setting and a direction in radians.
 export function baseWind(setting, dir) {
@@ -28,12 +27,15 @@ export function windCmd(w) {
   return `wind:${num(x)},${num(z)},${num(gust)}`;
 }
 
+// How high an air start puts the airframe over its place.
+export const AIR_START_Y = 4;
+
 // Commands that bring the airframe to a run's first start place: on the place, or
 // 4 m over it, nose forward; then that item's wind and, unless the item asks the
 // learner to pick the mode (normal approach), GPS mode.
 export function placeCmds(place, wind, firstId) {
   const at = place.air
-    ? `pos:${num(place.x)},4,${num(place.z)},0`
+    ? `pos:${num(place.x)},${AIR_START_Y},${num(place.z)},0`
     : `reset:${num(place.x)},${num(place.z)},0`;
   const out = [at, windCmd(wind)];
   if (firstId !== 'normal') out.push('mode:gps');
@@ -69,4 +71,29 @@ export function gestureHeld(s, inp) {
 // The learner takes over from the demonstration pilot past half travel.
 export function takesOver(inp) {
   return Math.max(Math.abs(inp.thr), Math.abs(inp.yaw), Math.abs(inp.pitch), Math.abs(inp.roll)) > 0.5;
+}
+
+// Held this long on the real clock, so a slow display does not lengthen it.
+const GESTURE_HOLD_MS = 800;
+
+// The two-stick arming gesture acts once per hold.
+export class ArmGesture {
+  constructor() {
+    this.since = null; // real-clock ms at which the gesture began to hold
+    this.acted = false;
+  }
+
+  // true to arm, false to disarm, null for nothing this frame.
+  check(state, sticks, now) {
+    if (!gestureHeld(state, sticks)) {
+      this.since = null;
+      this.acted = false;
+      return null;
+    }
+    if (this.acted) return null;
+    this.since ??= now;
+    if (now - this.since <= GESTURE_HOLD_MS) return null;
+    this.acted = true;
+    return !state.armed;
+  }
 }

@@ -1,20 +1,20 @@
 // The session record of a scored run, built for the desktop host, which stores the
 // text as sent: the member order below is the order in the record files.
+import { round2 } from './numbers.js';
+
 export const SCHEMA = 'harben.sim.session/1';
 export const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
 export const SAVE_FAILED = '기록 파일을 저장하지 못했어요: ';
 
 const two = (n) => String(n).padStart(2, '0');
 
+// The text of a failed host command: the bridge rejects with a text or an error.
+export const errorText = (e) => (typeof e === 'string' ? e : e?.message ?? String(e));
+
 // Local date and time without a zone, as the store names its folders from it.
 export function localStamp(d) {
   return `${String(d.getFullYear()).padStart(4, '0')}-${two(d.getMonth() + 1)}-${two(d.getDate())}`
     + `T${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
-}
-
-// Two decimals, halves toward positive infinity (Math.round's own rule).
-export function round2(v) {
-  return Math.round(v * 100) / 100;
 }
 
 export function sessionId(cryptoApi, nowMs) {
@@ -63,7 +63,7 @@ export function saveSession({ invoke, toast, now = new Date(), cryptoApi = globa
     try {
       await invoke('session_save', { json: JSON.stringify(doc) });
     } catch (e) {
-      toast(SAVE_FAILED + (typeof e === 'string' ? e : e?.message ?? String(e)));
+      toast(SAVE_FAILED + errorText(e));
     }
   })();
 }

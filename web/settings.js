@@ -29,3 +29,16 @@ export function loadSettings(storedText, params) {
 export function sideOption(side) {
   return side === '1' ? 1 : side === '-1' ? -1 : undefined;
 }
+
+// The settings the page holds, written back whole after every change made in it.
+export class Settings {
+  constructor(store, params) {
+    this.store = store;
+    this.values = loadSettings(store.get(SET_KEY), params);
+  }
+
+  set(key, value) {
+    this.values[key] = value;
+    this.store.set(SET_KEY, JSON.stringify(this.values));
+  }
+}

@@ -81,6 +81,8 @@ test('each leg kind gives its requests and sticks', () => {
     ['land over the pad sinks at 0.9 m/s', leg({ do: 'land', tx: 0, tz: 0 }), state({ x: 0.2 }), { thr: lift(-0.3), roll: lift(-0.2 / 5) }],
     ['land off the pad first moves over it at level', leg({ do: 'land', tx: 0, tz: 0 }), state({ x: 1 }), { thr: 0, roll: lift(-0.4 / 5) }],
     ['an unknown kind centres', leg({ do: 'dance' }), state(), { thr: 0, yaw: 0, pitch: 0, roll: 0, arm: undefined }],
+    ...['toString', 'constructor', '__proto__', 'hasOwnProperty'].map((kind) =>
+      [`the object member "${kind}" is no leg kind`, leg({ do: kind }), state(), { thr: 0, yaw: 0, pitch: 0, roll: 0, arm: undefined }]),
   ];
   for (const [what, l, s, expect] of rows) near(pilotOn(l).update(s, 0.05), expect, what);
 });

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { localStamp, round2, saveSession, sessionRecord, SAVE_FAILED } from '../session.js';
+import { localStamp, saveSession, sessionRecord, SAVE_FAILED } from '../session.js';
+import { round2 } from '../numbers.js';
 import { engine, item } from './fixtures.js';
 
 // A fake host bridge: answers from a table ({ reject } rejects with its text) and keeps every call.

@@ -1,0 +1,39 @@
+// The few ways the controller and its panels touch the page. Showing and hiding
+// anything is the class `hidden`, which wins over every other rule.
+
+export const $ = (id) => document.getElementById(id);
+export const show = (id) => $(id).classList.remove('hidden');
+export const hide = (id) => $(id).classList.add('hidden');
+export const toggle = (id) => $(id).classList.toggle('hidden');
+export const isShown = (id) => !$(id).classList.contains('hidden');
+export const onClick = (id, fn) => $(id).addEventListener('click', fn);
+
+export function element(tag, text, cls) {
+  const el = document.createElement(tag);
+  if (text !== undefined) el.textContent = text;
+  if (cls) el.className = cls;
+  return el;
+}
+
+// Writes only when the text changes: panels refresh every display frame, and an
+// unchanged write still costs the browser a layout.
+export function setText(el, text) {
+  if (el.textContent !== text) el.textContent = text;
+}
+
+const styles = new WeakMap();
+export function setStyle(el, css) {
+  if (styles.get(el) !== css) {
+    styles.set(el, css);
+    el.style.cssText = css;
+  }
+}
+
+// A notification, newest lowest; at most three stand at once.
+export function toast(text, kind = 'info', ms = 3200) {
+  const box = $('toast');
+  const el = element('div', text, kind);
+  box.append(el);
+  setTimeout(() => el.remove(), ms);
+  while (box.children.length > 3) box.firstElementChild.remove();
+}

@@ -1,0 +1,56 @@
+// The altitude bar: the airframe's height on a scale, with the band to hold.
+import { $, element, setText, setStyle } from '../dom.js';
+import { wantAlt, scaleTop, barOffset } from '../guides.js';
+import { fix1 } from '../board.js';
+
+export class AltitudeBar {
+  constructor(tolerance) {
+    this.alt = tolerance; // half the band's height, m
+    this.el = $('altbar');
+    this.scale = this.el.querySelector('.scale');
+    this.band = this.el.querySelector('.band');
+    this.now = this.el.querySelector('.now');
+    this.top = 0; // the scale as last built: its top in metres and the bar's height
+    this.builtH = 0;
+    this.shownH = undefined; // the bar's height when last shown, px
+    // Reading the height in the frame would force a layout every frame. Hidden, the
+    // bar measures 0: the last shown height stands until it shows again.
+    new ResizeObserver(([e]) => {
+      if (e.contentRect.height) this.shownH = e.contentRect.height;
+    }).observe(this.el);
+  }
+
+  // Shown while the guide is on and the airframe is off the ground.
+  update(state, exam, guideOn) {
+    const on = guideOn && !!state && !state.landed;
+    this.el.classList.toggle('hidden', !on);
+    if (on) this.draw(state, exam);
+  }
+
+  draw(state, exam) {
+    const want = wantAlt(exam, state);
+    const top = scaleTop(state.y, want);
+    // Until the observer first reports, the height is read once, right after showing.
+    this.shownH ??= this.el.clientHeight;
+    const H = this.shownH;
+    if (top !== this.top || H !== this.builtH) {
+      this.top = top;
+      this.builtH = H;
+      const labels = [];
+      for (let v = 0; v <= top; v += 2) {
+        const s = element('span', String(v));
+        s.style.top = `${barOffset(v, top, H)}px`;
+        labels.push(s);
+      }
+      this.scale.replaceChildren(...labels);
+    }
+    this.band.classList.toggle('hidden', want === null);
+    if (want !== null) {
+      const y0 = barOffset(want + this.alt, top, H);
+      setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
+    }
+    setStyle(this.now, `top:${barOffset(state.y, top, H)}px`);
+    this.now.classList.toggle('bad', want !== null && Math.abs(state.y - want) > this.alt);
+    setText(this.now.firstElementChild, `${fix1(state.y)}m`);
+  }
+}

@@ -1,0 +1,21 @@
+// The heads-up gauges and the labels of the arming and mode buttons.
+import { $, setText } from '../dom.js';
+import { hudTexts } from '../board.js';
+
+export class Hud {
+  constructor() {
+    this.gauges = { alt: $('h-alt'), spd: $('h-spd'), yaw: $('h-yaw'), mode: $('h-mode'), wind: $('h-wind') };
+    this.arm = $('arm');
+    this.mode = $('mode');
+  }
+
+  update(state) {
+    const t = hudTexts(state);
+    for (const k in this.gauges) setText(this.gauges[k], t[k]);
+    setText(this.arm, state.armed ? '⏹ 시동 끄기' : '🔑 시동');
+    this.arm.classList.toggle('on', !!state.armed);
+    const atti = state.mode === 'atti';
+    setText(this.mode, `모드: ${atti ? '자세(ATTI)' : 'GPS'}`);
+    this.mode.classList.toggle('on', atti);
+  }
+}

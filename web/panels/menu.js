@@ -1,0 +1,72 @@
+// The menu dialog: the runs to start, the item list, the learner field, the pad
+// status line and the log block of the learner's recent runs.
+import { $, element, toggle, show, hide } from '../dom.js';
+import { who, markupName, cleanLearner, learnerNames, learnerRuns, summaryLine, runLine } from '../records.js';
+
+const RECENT = 5;
+
+export class Menu {
+  // items: the exam table's items; onItem(kind, id) starts an item or its demonstration.
+  constructor(items, records, settings, onItem) {
+    this.records = records;
+    this.settings = settings;
+    for (const it of items) {
+      const row = element('div', undefined, 'it');
+      const go = element('button', it.title);
+      go.addEventListener('click', () => onItem('item', it.id));
+      const demo = element('button', '▶');
+      demo.title = '시범 보기';
+      demo.addEventListener('click', () => onItem('demo', it.id));
+      row.append(go, demo);
+      $('items').append(row);
+    }
+    this.learner = $('learner');
+    this.learner.value = settings.values.learner;
+    this.learner.addEventListener('change', () => this.changeLearner());
+  }
+
+  toggle() {
+    toggle('menu');
+  }
+
+  show() {
+    show('menu');
+  }
+
+  hide() {
+    hide('menu');
+  }
+
+  showPad(text) {
+    $('pad-st').textContent = text;
+  }
+
+  // The time counted so far stays with the learner it was counted for.
+  changeLearner() {
+    this.records.fly.save();
+    this.settings.set('learner', cleanLearner(this.learner.value));
+    this.learner.value = this.settings.values.learner;
+    this.showLog();
+  }
+
+  showLog() {
+    const { fly, log } = this.records;
+    const all = log.all();
+    const name = who(this.settings.values);
+    const mine = learnerRuns(all, name);
+    $('log-sum').textContent = summaryLine(name, fly.sec(name), mine.length);
+    $('learners').replaceChildren(...learnerNames(fly.map, all).map((n) => {
+      const o = element('option');
+      o.value = markupName(n, true);
+      return o;
+    }));
+    const items = mine.slice(0, RECENT).map((e) => {
+      const line = runLine(e);
+      const li = element('li');
+      li.append(element('span', line.mark, line.cls), line.text);
+      return li;
+    });
+    if (!items.length) items.push(element('li', '아직 기록이 없어요 — 항목 연습이나 실기 시험을 해 보세요', 'mut'));
+    $('log-list').replaceChildren(...items);
+  }
+}

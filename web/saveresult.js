@@ -1,0 +1,14 @@
+// What a finished scored run leaves behind: its practice-log entry and, in the
+// desktop host, its session record file. A demonstration leaves neither.
+import { who, logEntry } from './records.js';
+import { saveSession } from './session.js';
+
+// records: {log}; settings: the practice settings; invoke: the host's bridge or null.
+export function saveResult(run, { records, settings, invoke, toast }) {
+  if (!run.scored) return;
+  const { kind, items } = run.startedAs;
+  const learner = who(settings.values);
+  const sec = run.sec;
+  records.log.add(logEntry({ at: new Date(), name: learner, kind, items, sec, exam: run.exam }));
+  saveSession({ invoke, toast, kind, learner, settings: settings.values, exam: run.exam, sec, track: run.track });
+}

@@ -1,0 +1,130 @@
+import { test, mock } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { Run, Runs, RESULT_DELAY_MS } from '../run.js';
+import { ArmGesture } from '../runs.js';
+import { table } from './flight.js';
+import { COURSE, state } from './fixtures.js';
+
+const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 'utf8'));
+
+// A run with a page that notes what it is told.
+function run(kind, items, onResult = () => {}) {
+  const said = { cmds: [], toasts: [], spoken: [] };
+  const page = {
+    cmd: (...c) => said.cmds.push(...c),
+    toast: (text, kind = 'info') => said.toasts.push([kind, text]),
+    speak: (t) => said.spoken.push(t),
+  };
+  const r = new Run(kind, items, { tables: { exam: table(), course: COURSE, spec: SPEC }, side: 1, wind: [1.5, 0, 0.3], page, onResult });
+  return { r, said };
+}
+
+// Straight-line item from its air start at A: 4 m over the point.
+const atA = (over = {}) => state({ x: 0, y: 4, z: -22.5, ...over });
+
+test('a run waits for its start place before it scores, and places the airframe there', () => {
+  const { r } = run('item', ['straight']);
+  assert.deepEqual(r.placeCommands([1, 0, 0.3]), ['pos:0,4,-22.5,0', 'wind:1.5,0,0.3', 'mode:gps']);
+  assert.equal(r.exam.base, 4, 'an air start sets the reference altitude');
+  r.sticks(state({ z: -15 }), true, { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  r.score(state({ z: -15 }), {});
+  assert.equal(r.waiting, true);
+  assert.equal(r.track.length, 0);
+  r.sticks(atA(), true, {});
+  r.score(atA(), {});
+  assert.equal(r.waiting, false);
+  assert.equal(r.track.length, 1);
+  const free = run('free').r;
+  assert.deepEqual(free.placeCommands([0, 0, 0]), ['reset:H', 'mode:gps', 'wind:0,0,0']);
+  assert.equal(free.scored, false);
+});
+
+test('a demonstration is flown by the pilot until a stick passes half travel', () => {
+  const { r, said } = run('demo', ['straight']);
+  r.sticks(atA(), true, {});
+  r.score(atA(), {});
+  const flown = r.sticks(atA({ t: 10.05 }), true, { thr: 0.5, yaw: 0, pitch: 0, roll: 0 });
+  assert.ok(r.pilot, 'exactly half travel does not take over');
+  assert.ok(Object.keys(flown).every((k) => ['thr', 'yaw', 'pitch', 'roll'].includes(k)));
+  const mine = { thr: 0, yaw: 0, pitch: 0.55, roll: 0 };
+  assert.equal(r.sticks(atA({ t: 10.1 }), true, mine), mine);
+  assert.equal(r.pilot, null);
+  assert.equal(r.kind, 'exam');
+  assert.equal(r.scored, false, 'a taken-over demonstration is still not logged');
+  assert.deepEqual(said.toasts.at(-1), ['info', '조종을 넘겨받았어요 — 이어서 직접 해 보세요']);
+});
+
+// Switching the motors off in the air disqualifies: the quickest end of a run.
+function endRun(r) {
+  r.sticks(atA(), true, {});
+  r.score(atA(), {});
+  r.score(atA({ t: 10.05, armed: false }), {});
+  assert.equal(r.exam.done, true);
+}
+
+test('the result sheet opens once, 1.5 s after the end, unless a new run closes it first', (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const opened = [];
+  const { r } = run('item', ['straight'], (x) => opened.push(x));
+  endRun(r);
+  r.score(atA({ t: 10.1, armed: false }), {});
+  t.mock.timers.tick(RESULT_DELAY_MS - 1);
+  assert.deepEqual(opened, []);
+  t.mock.timers.tick(1);
+  assert.deepEqual(opened, [r]);
+  assert.equal(r.close(), false, 'nothing left to keep once the sheet has opened');
+
+  const cut = run('item', ['straight'], (x) => opened.push(x)).r;
+  endRun(cut);
+  t.mock.timers.tick(300);
+  assert.equal(cut.close(), true, 'the replaced run still has its result to keep');
+  assert.equal(cut.close(), false, 'and only once');
+  t.mock.timers.tick(RESULT_DELAY_MS);
+  assert.deepEqual(opened, [r]);
+});
+
+test('track rows at least 0.1 s of state time apart', () => {
+  const { r } = run('item', ['straight']);
+  r.sticks(atA({ t: 0 }), true, {});
+  for (const t of [0, 0.05, 0.1, 0.14, 0.2]) r.score(atA({ t }), {});
+  assert.deepEqual(r.track.map((row) => row[0]), [0, 0.1, 0.2]);
+  assert.ok(Math.abs(r.sec - 0.2) < 1e-9);
+});
+
+test('the trail keeps airborne points more than 0.3 m apart, at most 600', () => {
+  const { r } = run('free');
+  r.extendTrail(state({ landed: true }));
+  r.extendTrail(state({ x: 0 }));
+  r.extendTrail(state({ x: 0.3 }));
+  r.extendTrail(state({ x: 0.31 }));
+  assert.deepEqual(r.trail, [[0, -15], [0.31, -15]]);
+  for (let i = 0; i < 700; i++) r.extendTrail(state({ x: i }));
+  assert.equal(r.trail.length, 600);
+});
+
+test('runs keep the last scored or demonstration start and ignore unknown item lists', () => {
+  const made = [];
+  const runs = new Runs((kind, items) => { made.push([kind, items]); return { kind }; }, { wind: '0' }, table().items);
+  assert.equal(runs.lastStart, null);
+  runs.begin('item', ['nope']);
+  runs.begin('free');
+  assert.deepEqual(runs.lastStart, { kind: 'item', items: undefined });
+  runs.begin('demo', ['hover', 'nope']);
+  assert.deepEqual(runs.lastStart, { kind: 'demo', items: ['hover', 'nope'] });
+  assert.deepEqual(made.map(([k]) => k), ['free', 'item', 'free', 'demo']);
+  assert.deepEqual(runs.weather().map((v) => v + 0), [0, 0, 0]);
+});
+
+test('the arming gesture acts once per hold, after more than 800 ms', () => {
+  const g = new ArmGesture();
+  const held = { thr: -0.6, pitch: -0.6, yaw: 0.6, roll: -0.6 };
+  const ground = state({ landed: true, armed: false });
+  assert.equal(g.check(ground, held, 0), null);
+  assert.equal(g.check(ground, held, 800), null);
+  assert.equal(g.check(ground, held, 801), true);
+  assert.equal(g.check(ground, held, 3000), null);
+  assert.equal(g.check(ground, { ...held, yaw: 0 }, 3100), null);
+  assert.equal(g.check(state({ landed: true, armed: true }), held, 3200), null);
+  assert.equal(g.check(state({ landed: true, armed: true }), held, 4100), false);
+});
