@@ -5,10 +5,10 @@ import { HEIGHT_LEGS, padHalf } from './exam.js';
 // The ring over a landing pad is as wide as pad H, 2 m when the course gives no size.
 const ringHalf = (co) => padHalf(co, 'H', 2);
 
-// The ring [x, y, z, size] for the engine's current leg, or null. `memo.lastHover`
+// The ring [x, y, z, size] for the engine's current leg, or null. `guide.lastHover`
 // carries the latest hover point across legs, items and runs: a turn leg after a
 // straight leg still points at the hover spot it turns over.
-export function ringTarget(exam, s, memo) {
+export function ringTarget(exam, s, guide) {
   const leg = exam?.leg;
   if (!leg || !s || exam.done) return null;
   const b = exam.base ?? 4;
@@ -19,9 +19,9 @@ export function ringTarget(exam, s, memo) {
     case 'goto': return leg.tx === undefined ? null : [leg.tx, leg.ty ?? b, leg.tz, pos];
     case 'climb': return [leg.x0, leg.ty, leg.z0, pos];
     case 'hover':
-      memo.lastHover = [leg.hx, leg.ty ?? leg.hy, leg.hz];
-      return [...memo.lastHover, pos];
-    case 'turn': return memo.lastHover ? [...memo.lastHover, pos] : null;
+      guide.lastHover = [leg.hx, leg.ty ?? leg.hy, leg.hz];
+      return [...guide.lastHover, pos];
+    case 'turn': return guide.lastHover ? [...guide.lastHover, pos] : null;
     case 'arc': {
       const g = leg.gates?.[leg.gate];
       return g ? [g.x, leg.ty ?? b, g.z, pos] : null;

@@ -10,7 +10,7 @@ export class Guide {
     this.button = $('guide-btn');
     this.ringSent = '';
     // The latest hover point, kept across legs, items and runs for the turn legs.
-    this.memo = { lastHover: null };
+    this.lastHover = null;
   }
 
   // Never in the full test; otherwise as the guide setting says.
@@ -23,7 +23,7 @@ export class Guide {
 
   // The ring command goes out only when the ring changes at two decimals.
   updateRing(exam, state) {
-    const ring = ringText(this.on ? ringTarget(exam, state, this.memo) : null);
+    const ring = ringText(this.on ? ringTarget(exam, state, this) : null);
     if (ring === this.ringSent) return;
     this.ringSent = ring;
     this.cmd(`ring:${ring}`);
