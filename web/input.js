@@ -183,7 +183,7 @@ const coarsePointer = () => !!globalThis.matchMedia?.('(pointer: coarse)').match
 export class Sticks {
   /** Decided once: a coarse primary pointer, or `touch` in the URL (for a mouse). */
   constructor(root, { coarse = coarsePointer(), params = urlParams() } = {}) {
-    this.v = { thr: 0, yaw: 0, pitch: 0, roll: 0 };
+    this.v = { ...CENTRED };
     this.on = !!root && (coarse || params.has('touch'));
     if (!this.on) return;
     root.classList.remove('hidden');

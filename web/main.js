@@ -13,7 +13,7 @@ import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
 import { errorText } from './session.js';
 import { FrameClock } from './frameclock.js';
-import { makePad, makeSticks, makePadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
+import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
 import { Hud } from './panels/hud.js';
 import { AltitudeBar } from './panels/altbar.js';
 import { StickMonitor } from './panels/stickmon.js';
@@ -44,9 +44,9 @@ const chips = new SettingsChips(settings, choose);
 cmd(`sky:${settings.values.sky}`);
 
 const keys = new Keys();
-const pad = makePad();
-const sticks = makeSticks($('sticks'));
-const padSetup = makePadSetup($('padset'), { onDone: () => { pad.reload(); showPadStatus(); } });
+const pad = new Pad();
+const sticks = new Sticks($('sticks'));
+const padSetup = new PadSetup($('padset'), { onDone: () => { pad.reload(); padStatus(pad); } });
 
 const sound = new Sound();
 const topBar = new TopBar();
@@ -77,8 +77,8 @@ const book = new BookDialog(records, settings);
 
 wireButtons();
 wireKeys();
-showPadStatus();
-window.addEventListener('gamepadconnected', () => setTimeout(showPadStatus, 100));
+padStatus(pad);
+window.addEventListener('gamepadconnected', () => setTimeout(() => padStatus(pad), 100));
 menu.showLog();
 
 window.__drone = Object.freeze({
@@ -207,15 +207,11 @@ function toggleMode() {
   if (sim.state) cmd(sim.state.mode === 'gps' ? 'mode:atti' : 'mode:gps');
 }
 
-function showPadStatus() {
-  menu.showPad(padStatus(pad));
-}
-
 function wireButtons() {
   onClick('menu-btn', () => {
     menu.toggle();
     menu.showLog();
-    showPadStatus();
+    padStatus(pad);
   });
   onClick('go-free', () => start('free'));
   onClick('go-exam', () => start('exam'));

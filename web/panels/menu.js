@@ -1,5 +1,5 @@
-// The menu dialog: the runs to start, the item list, the learner field, the pad
-// status line and the log block of the learner's recent runs.
+// The menu dialog: the runs to start, the item list, the learner field and the
+// log block of the learner's recent runs.
 import { $, element, toggle, show, hide } from '../dom.js';
 import { who, markupName, cleanLearner, learnerNames, learnerRuns, summaryLine, runLine } from '../records.js';
 
@@ -35,10 +35,6 @@ export class Menu {
 
   hide() {
     hide('menu');
-  }
-
-  showPad(text) {
-    $('pad-st').textContent = text;
   }
 
   // The time counted so far stays with the learner it was counted for.
