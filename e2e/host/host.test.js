@@ -43,6 +43,11 @@ test('a page from the asset table calls the bridge and sees the served headers',
     assert.match(seen.appInfo.ok.device, /^[0-9a-f]{32}$/);
     assert.deepEqual(seen.appInfoExtra, seen.appInfo);
     assert.deepEqual(seen.unknown, { err: 'command App_Info not found' });
+    // Messages the bridge cannot take get a short answer of their own, and it goes on.
+    assert.equal(seen.longName.err, `command ${'x'.repeat(64)}… not found`);
+    assert.deepEqual(seen.deepArgs, { err: 'command arguments nested deeper than 127 levels' });
+    assert.deepEqual(seen.loneSurrogate, { err: 'command arguments hold a lone surrogate, which is no Unicode text' });
+    assert.deepEqual(seen.tooLarge, { err: 'command message too large: more than 4198400 bytes' });
     assert.match(seen.noArgs.err, /json.*session_save|session_save.*json/);
     assert.match(seen.numberArg.err, /json.*session_save|session_save.*json/);
 

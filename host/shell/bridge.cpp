@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "bridge_call.h"
 #include "shell.h"
 
 namespace {
@@ -58,17 +59,19 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
     answer(Result<Json>::fail("command bridge is not available to this page"));
     return TRUE;
   }
-  Call call;
+  std::string message;
   if (jsc_value_is_string(value)) {
     gchar* text = jsc_value_to_string(value);
-    std::optional<Json> message = parse_json(text);
+    message = text;
     g_free(text);
-    if (message && message->is_object()) {
-      if (auto name = message->find("name"); name != message->end() && name->is_string()) call.name = *name;
-      if (auto args = message->find("args"); args != message->end()) call.args = std::move(*args);
-    }
   }
-  if (!dispatch_command(*state->host, call, answer)) answer(Result<Json>::fail(command_not_found_text(call.name)));
+  Result<Call> call = read_call(message);
+  if (!call.ok()) {
+    answer(Result<Json>::fail(call.error()));
+    return TRUE;
+  }
+  if (!dispatch_command(*state->host, call.value(), answer))
+    answer(Result<Json>::fail(command_not_found_text(call.value().name)));
   return TRUE;
 }
 

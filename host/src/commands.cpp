@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <system_error>
+
 #include "app_info.h"
 #include "sessions.h"
 #include "sim_config.h"
@@ -24,7 +26,15 @@ Result<std::string> text_argument(const Call& call, const std::string& argument)
 
 }  // namespace
 
-std::string command_not_found_text(const std::string& name) { return "command " + name + " not found"; }
+std::string command_not_found_text(const std::string& name) {
+  // Only the start of a long name is shown: the answer must not grow with what the
+  // page sent.
+  constexpr size_t kShownNameBytes = 64;
+  if (name.size() <= kShownNameBytes) return "command " + name + " not found";
+  size_t cut = kShownNameBytes;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+  return "command " + name.substr(0, cut) + "… not found";
+}
 
 std::string invalid_argument_text(const std::string& command, const std::string& argument, const Json* given) {
   std::string why = given ? "expected a string, got " + std::string(given->type_name()) : "missing required key " + argument;
@@ -38,7 +48,12 @@ bool dispatch_command(HostContext& host, const Call& call, const Reply& reply) {
   } else if (name == "sim_config") {
     Os& os = host.os;
     std::string origin = host.admin_origin;
-    host.spawn([&os, origin, reply] { reply(Result<Json>::ok(Json(sim_config(os, origin)))); });
+    try {
+      host.spawn([&os, origin, reply] { reply(Result<Json>::ok(Json(sim_config(os, origin)))); });
+    } catch (const std::system_error&) {
+      // No thread for the request: answered at once as when the server gives nothing.
+      reply(Result<Json>::ok(Json(sim_config_offline(os))));
+    }
   } else if (name == "session_save") {
     Result<std::string> json = text_argument(call, "json");
     reply(json.ok() ? as_text(session_save(host.os, json.value())) : as_text(json));

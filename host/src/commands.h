@@ -19,7 +19,8 @@ using Reply = std::function<void(Result<Json>)>;
 struct HostContext {
   Os& os;
   std::string admin_origin;
-  // Runs a blocking task away from the window's thread.
+  // Runs a blocking task away from the window's thread; throws std::system_error,
+  // as std::thread does, when no thread can be started.
   std::function<void(std::function<void()>)> spawn;
 };
 
@@ -27,6 +28,6 @@ struct HostContext {
 // later); false for any other name, which the caller rejects.
 bool dispatch_command(HostContext& host, const Call& call, const Reply& reply);
 
-// The bridge's own texts for calls no command body sees.
+// The bridge's own texts for calls no command body sees; a long name is cut short.
 std::string command_not_found_text(const std::string& name);
 std::string invalid_argument_text(const std::string& command, const std::string& argument, const Json* given);

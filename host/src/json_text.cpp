@@ -6,39 +6,7 @@
 
 namespace {
 
-// The parser itself has no depth limit; count brackets outside strings first so a
-// hostile file cannot recurse the stack away.
-bool depth_within_limit(std::string_view text) {
-  int depth = 0;
-  bool in_string = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 constexpr size_t kNoValue = std::string_view::npos;
-
-size_t skip_space(std::string_view t, size_t at) {
-  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\n' || t[at] == '\r')) ++at;
-  return at;
-}
-
-size_t skip_digits(std::string_view t, size_t at) {
-  while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
-  return at;
-}
 
 int hex_value(std::string_view t, size_t at) {
   if (at + 4 > t.size()) return -1;
@@ -51,6 +19,65 @@ int hex_value(std::string_view t, size_t at) {
   }
   return v;
 }
+
+bool is_high_surrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+// The parser itself has no depth limit; count brackets outside strings first so a
+// hostile file cannot recurse the stack away.
+bool nesting_within(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+bool has_lone_surrogate_escape(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    if (text[i + 1] != 'u') {
+      ++i;  // an escaped character, a backslash among them
+      continue;
+    }
+    int unit = hex_value(text, i + 2);
+    if (is_low_surrogate(unit)) return true;
+    if (is_high_surrogate(unit)) {
+      bool paired = text.substr(i + 6, 2) == "\\u" && is_low_surrogate(hex_value(text, i + 8));
+      if (!paired) return true;
+      i += 6;
+    }
+    i += 5;
+  }
+  return false;
+}
+
+namespace {
+
+size_t skip_space(std::string_view t, size_t at) {
+  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\n' || t[at] == '\r')) ++at;
+  return at;
+}
+
+size_t skip_digits(std::string_view t, size_t at) {
+  while (at < t.size() && t[at] >= '0' && t[at] <= '9') ++at;
+  return at;
+}
+
 
 size_t skip_string(std::string_view t, size_t at) {
   const auto* s = reinterpret_cast<const uint8_t*>(t.data());
@@ -69,12 +96,11 @@ size_t skip_string(std::string_view t, size_t at) {
         continue;
       }
       int unit = hex_value(t, static_cast<size_t>(i + 2));
-      if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return kNoValue;
+      if (unit < 0 || is_low_surrogate(unit)) return kNoValue;
       i += 6;
-      if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (is_high_surrogate(unit)) {
         if (i + 1 >= n || s[i] != '\\' || s[i + 1] != 'u') return kNoValue;
-        int low = hex_value(t, static_cast<size_t>(i + 2));
-        if (low < 0xDC00 || low > 0xDFFF) return kNoValue;
+        if (!is_low_surrogate(hex_value(t, static_cast<size_t>(i + 2)))) return kNoValue;
         i += 6;
       }
       continue;
@@ -152,23 +178,23 @@ size_t skip_value(std::string_view t, size_t at) {
 
 // The parser would skip a byte-order mark; the texts read here never carry one, and
 // one means the text did not come from us.
-bool readable(std::string_view text) {
+bool readable(std::string_view text, int max_depth) {
   bool bom = text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
              static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
-  return !bom && depth_within_limit(text);
+  return !bom && nesting_within(text, max_depth);
 }
 
 }  // namespace
 
-std::optional<Json> parse_json(std::string_view text) {
-  if (!readable(text)) return std::nullopt;
+std::optional<Json> parse_json(std::string_view text, int max_depth) {
+  if (!readable(text, max_depth)) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
 
 std::optional<Json> parse_json_without(std::string_view text, const std::string& skipped) {
-  if (!readable(text)) return std::nullopt;
+  if (!readable(text, kMaxJsonDepth)) return std::nullopt;
   size_t at = skip_space(text, 0);
   if (at >= text.size() || text[at] != '{') return parse_json(text);
   // The members are found and checked by the scanner; only those kept are handed

@@ -13,6 +13,7 @@ namespace {
 constexpr long kSimConfigSeconds = 4;
 constexpr long kConnectSeconds = 30;
 constexpr long kMaxRedirects = 5;
+constexpr char kCacheName[] = "sim-config.json";
 
 size_t append_body(char* data, size_t size, size_t count, void* body) {
   static_cast<std::string*>(body)->append(data, size * count);
@@ -70,7 +71,7 @@ std::optional<Json> fetch_json(HttpAgent agent, std::string url) {
 
 std::string sim_config(Os& os, const std::string& origin) {
   std::optional<std::string> cache;
-  if (auto folder = app_config_folder(os)) cache = *folder + "/sim-config.json";
+  if (auto folder = app_config_folder(os)) cache = *folder + "/" + kCacheName;
 
   std::optional<Json> reply;
   if (Result<HttpAgent> agent = http_agent(kSimConfigSeconds); agent.ok()) {
@@ -87,8 +88,12 @@ std::string sim_config(Os& os, const std::string& origin) {
     }
     return text;
   }
-  if (cache) {
-    if (auto text = usable_cache(os, *cache)) return *text;
+  return sim_config_offline(os);
+}
+
+std::string sim_config_offline(const Os& os) {
+  if (auto folder = app_config_folder(os)) {
+    if (auto text = usable_cache(os, *folder + "/" + kCacheName)) return *text;
   }
   return kDefaultSimConfig;
 }

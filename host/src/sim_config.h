@@ -29,3 +29,7 @@ std::optional<Json> fetch_json(HttpAgent agent, std::string url);
 // The `sim_config` answer, with the server at `origin` (scheme, host and port).
 // Never fails. Blocks for up to the time-out: run it off the window's thread.
 std::string sim_config(Os& os, const std::string& origin);
+
+// The answer when the server gives nothing: the cache's text when it is one JSON
+// value, else the built-in default.
+std::string sim_config_offline(const Os& os);

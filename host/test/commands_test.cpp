@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "commands.h"
@@ -40,6 +41,12 @@ TEST_F(Commands, UnregisteredNamesAreNotTaken) {
     EXPECT_EQ(answer.error(), "not answered");
   }
   EXPECT_EQ(command_not_found_text("nope"), "command nope not found");
+  // A long name is shown only in part, cut between characters.
+  EXPECT_EQ(command_not_found_text(std::string(50000000, 'x')), "command " + std::string(64, 'x') + "… not found");
+  std::string korean;
+  for (int i = 0; i < 30; ++i) korean += "가";
+  EXPECT_EQ(command_not_found_text(korean), "command " + korean.substr(0, 63) + "… not found");
+  EXPECT_EQ(command_not_found_text(korean.substr(0, 63)), "command " + korean.substr(0, 63) + " not found");
 }
 
 TEST_F(Commands, AppInfoIgnoresArgumentsAndIsStable) {
@@ -111,6 +118,18 @@ TEST_F(Commands, SimConfigAnswersLaterFromItsOwnTask) {
   done.wait(lock, [&] { return answer.has_value(); });
   ASSERT_TRUE(answer->ok());
   EXPECT_EQ(answer->value(), R"({"values":{"x":1}})");
+}
+
+// A system out of threads must not end the program: the call is answered at once
+// from the cache, as when the server gives nothing.
+TEST_F(Commands, SimConfigWithoutAThreadAnswersFromTheCache) {
+  host.spawn = [](std::function<void()>) { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); };
+  auto [taken, answer] = call("sim_config");
+  EXPECT_TRUE(taken);
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(answer.value(), R"({"version":0,"values":{}})");
+  put_file(os.vars["XDG_CONFIG_HOME"] + "/kr.harben.drone/sim-config.json", "[7]");
+  EXPECT_EQ(call("sim_config").second.value(), "[7]");
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "bridge_call.h"
+
+namespace {
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string call_text(const std::string& args) { return R"({"name":"session_save","args":)" + args + "}"; }
+
+TEST(BridgeCall, ReadsNameAndArgumentsOrAnswersWhyNot) {
+  struct Case { std::string message; std::string name_or_error; };
+  const Case cases[] = {
+      {call_text(R"({"json":"{}"})"), "session_save"},
+      {call_text("{\"json\":" + nested(126) + "}"), "session_save"},
+      {call_text(R"({"json":"\ud83d\ude00"})"), "session_save"},
+      {R"({"args":{}})", ""},
+      {"[1]", ""},
+      {"", "! command message is not one JSON value"},
+      {call_text("{\"json\":" + nested(127) + "}"), "! command arguments nested deeper than 127 levels"},
+      {call_text(R"({"json":"a\ud800"})"), "! command arguments hold a lone surrogate, which is no Unicode text"},
+      {call_text(R"({"json":"\udc00\ud800"})"), "! command arguments hold a lone surrogate, which is no Unicode text"},
+      {call_text(R"({"json":"\\ud800"})"), "session_save"},
+      {call_text(R"({"json":"x"} tail)"), "! command message is not one JSON value"},
+  };
+  for (const Case& c : cases) {
+    Result<Call> call = read_call(c.message);
+    EXPECT_EQ(call.ok() ? call.value().name : "! " + call.error(), c.name_or_error) << c.message.substr(0, 60);
+  }
+}
+
+TEST(BridgeCall, SizeIsCheckedFirst) {
+  std::string largest = call_text(R"({"json":""})");
+  largest.insert(largest.size() - 3, kMaxCallBytes - largest.size(), 'x');
+  EXPECT_TRUE(read_call(largest).ok());
+  Result<Call> over = read_call(largest + " ");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "command message too large: more than 4198400 bytes");
+  // Too large is said before anything about the text is looked at.
+  EXPECT_EQ(read_call(std::string(kMaxCallBytes + 1, '[')).error(), over.error());
+}
+
+}  // namespace
