@@ -112,7 +112,7 @@ test('a transmitter is calibrated through the dialog, then flies an item practic
     let seen = null;
     const hands = () => {
       const s = window.__drone.S;
-      if (s && s.t !== seen && !window.__drone.exam.waitStart) {
+      if (s && s.t !== seen && !window.__drone.run.waiting) {
         seen = s.t;
         const out = pilot.update(s, 0.05);
         const v = out.arm && !s.armed ? { thr: -1, yaw: 1, pitch: -1, roll: -1 } : out;
