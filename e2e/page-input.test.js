@@ -65,3 +65,20 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   assert.match(await page.textContent('#toast'), /공중에서는 시동을 끌 수 없어요/);
   await page.close();
 });
+
+test('with touch in the URL the sticks show on a desktop and follow the mouse while held', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free&touch');
+  assert.ok(await page.evaluate(() => document.body.classList.contains('touch')));
+  const r = await page.locator('#st-r').boundingBox();
+  const [cx, cy] = [r.x + r.width / 2, r.y + r.height / 2];
+  await page.mouse.move(cx, cy);
+  await page.mouse.down();
+  // Dragged up and far to the left of the circle: on the unit circle, 45° up-left.
+  await page.mouse.move(cx - 400, cy - 400, { steps: 4 });
+  await stick(page, 'pitch', 'Math.abs(v - Math.SQRT1_2) < 1e-6');
+  await stick(page, 'roll', 'Math.abs(v + Math.SQRT1_2) < 1e-6');
+  await page.mouse.up();
+  await stick(page, 'pitch', 'v === 0');
+  await stick(page, 'roll', 'v === 0');
+  await page.close();
+});

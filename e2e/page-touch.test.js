@@ -140,6 +140,8 @@ for (const [w, h] of [[844, 390], [390, 844]]) {
     for (const want of ['gauges', 'minimap', 'altitude bar', 'task board', 'control bar', 'left stick', 'right stick']) {
       assert.ok(names.includes(want), `${want} shown: ${names}`);
     }
+    // Circles of 150 px, or 128 px on a screen at most 520 px high.
+    assert.equal((await page.locator('#st-l').boundingBox()).width, h <= 520 ? 128 : 150);
     for (const x of boxes) {
       assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
     }
