@@ -9,8 +9,8 @@ export const LOG_MAX = 500;
 const NAME_MAX = 30;
 
 // The learner to whom records are credited.
-export function who(set) {
-  return set.learner || NONAME;
+export function who(settings) {
+  return settings.learner || NONAME;
 }
 
 // A typed learner name as stored: trimmed and cut to 30 UTF-16 code units.

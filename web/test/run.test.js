@@ -1,10 +1,12 @@
-import { test, mock } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { Run, Runs, RESULT_DELAY_MS } from '../run.js';
 import { ArmGesture } from '../runs.js';
+import { PracticeLog } from '../records.js';
+import { saveResult } from '../saveresult.js';
 import { table } from './flight.js';
-import { COURSE, state } from './fixtures.js';
+import { COURSE, state, memStore } from './fixtures.js';
 
 const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 'utf8'));
 
@@ -127,4 +129,25 @@ test('the arming gesture acts once per hold, after more than 800 ms', () => {
   assert.equal(g.check(ground, { ...held, yaw: 0 }, 3100), null);
   assert.equal(g.check(state({ landed: true, armed: true }), held, 3200), null);
   assert.equal(g.check(state({ landed: true, armed: true }), held, 4100), false);
+});
+
+test('a finished run is logged and saved with its own start; a demonstration never', async () => {
+  const saved = [];
+  const invoke = async (name, args) => { if (name === 'session_save') saved.push(JSON.parse(args.json)); return {}; };
+  const settings = { values: { learner: 'kim', wind: '1', sky: 'day', side: 'rand' } };
+  const keep = (r, store = memStore()) => {
+    saveResult(r, { records: { log: new PracticeLog(store) }, settings, invoke, toast: () => {} });
+    return new PracticeLog(store).all();
+  };
+  const item = run('item', ['straight']).r;
+  endRun(item);
+  const [entry] = keep(item);
+  assert.deepEqual([entry.who, entry.kind, entry.fail], ['kim', '항목 연습', '공중에서 시동이 꺼짐']);
+  const demo = run('demo', ['straight']).r;
+  endRun(demo);
+  assert.deepEqual(keep(demo), []);
+  demo.handOver();
+  assert.deepEqual(keep(demo), []);
+  await new Promise((done) => setImmediate(done));
+  assert.deepEqual(saved.map((doc) => [doc.mode, doc.learner.name, doc.result.fail]), [['item', 'kim', '공중에서 시동이 꺼짐']]);
 });
