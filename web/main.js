@@ -142,7 +142,7 @@ function listenToRotors(state) {
 // ---- runs ------------------------------------------------------------------------
 function start(kind, items) {
   const ended = runs.current;
-  if (ended.close()) saveResult(ended, { records, settings, invoke, toast });
+  if (ended.close()) keepResult(ended);
   menu.hide();
   resultSheet.hide();
   cmd('trail:clear');
@@ -166,8 +166,11 @@ function again() {
 }
 
 function showResult(run) {
-  const sec = run.sec;
-  speak(resultSheet.show(run, sec));
+  speak(resultSheet.show(run));
+  keepResult(run);
+}
+
+function keepResult(run) {
   saveResult(run, { records, settings, invoke, toast });
 }
 

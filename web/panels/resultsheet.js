@@ -15,7 +15,7 @@ export class ResultSheet {
   }
 
   // Fills and opens the sheet for a finished run; returns the phrase to speak.
-  show(run, sec) {
+  show(run) {
     this.run = run;
     const exam = run.exam;
     const v = verdict(exam);
@@ -23,7 +23,7 @@ export class ResultSheet {
     $('res-badge').textContent = v.badge;
     $('res-badge').className = `badge ${v.cls}`;
     $('res-title').textContent = v.title;
-    $('res-sub').textContent = subLine(sec, demo, new Date());
+    $('res-sub').textContent = subLine(run.sec, demo, new Date());
     const head = element('tr');
     head.append(element('th', '항목'), element('th', '결과'), element('th', '이렇게 보았어요'));
     $('res-table').replaceChildren(head, ...exam.list.map((e, i) => itemLine(exam, e, i)));
