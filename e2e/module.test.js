@@ -72,6 +72,9 @@ test('arm:1 and throttle lift the airframe, and it lands again', async () => {
   const s = await page.evaluate(() => lastState());
   assert.equal(s.armed, true);
   assert.ok(s.hard > 0.05, `touchdown at ${s.hard} m/s`);
+  // The page's own JSON writes every number of the flight as the module wrote it.
+  const texts = await page.evaluate(() => [...bareLog.ready, ...bareLog.states]);
+  for (const text of texts) assert.equal(JSON.stringify(JSON.parse(text)), text);
   await page.close();
 });
 

@@ -1,6 +1,10 @@
 #include "state_text.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
+
+#include "json_number.h"
 
 namespace {
 
@@ -8,51 +12,67 @@ namespace {
 // number of the module.
 constexpr float kRadToDeg = 57.29578f;
 
-// nlohmann's default object keeps keys sorted by byte, writes each double as its
-// shortest round-trip decimal and a non-finite one as null; the page relies on all
-// three. Replacing bad UTF-8 keeps the dump from throwing across the bridge.
-std::string compact(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// A compact JSON object, members in the order written: the callers write them in
+// byte order, as the page's records have them. Numbers are the single-precision
+// values widened to double and written as the page's own JSON would write them.
+class ObjectText {
+ public:
+  ObjectText& add(std::string_view key, const std::string& value) {
+    text_ += text_.size() == 1 ? "\"" : ",\"";
+    text_.append(key).append("\":").append(value);
+    return *this;
+  }
+  std::string close() const { return text_ + "}"; }
 
-double wide(float v) { return static_cast<double>(v); }
+ private:
+  std::string text_ = "{";
+};
+
+std::string number(float v) { return json_number(static_cast<double>(v)); }
+
+std::string flag(bool v) { return v ? "true" : "false"; }
+
+// Replacing bad UTF-8 keeps the dump from throwing across the bridge.
+std::string quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 }  // namespace
 
 std::string state_text(const FlightState& s) {
   const glm::vec3 w = wind_now(s);
-  return compact({
-      {"armed", s.armed},
-      {"hard", wide(s.hard)},
-      {"landed", s.landed},
-      {"mode", s.atti ? "atti" : "gps"},
-      {"pitch", wide(s.pitch * kRadToDeg)},
-      {"roll", wide(s.roll * kRadToDeg)},
-      {"spin", wide(s.spin)},
-      {"t", wide(s.t)},
-      {"vx", wide(s.vel.x)},
-      {"vy", wide(s.vel.y)},
-      {"vz", wide(s.vel.z)},
-      {"wind", {wide(w.x), wide(w.z)}},
-      {"x", wide(s.pos.x)},
-      {"y", wide(s.pos.y)},
-      {"yaw", wide(s.yaw * kRadToDeg)},
-      {"z", wide(s.pos.z)},
-  });
+  return ObjectText()
+      .add("armed", flag(s.armed))
+      .add("hard", number(s.hard))
+      .add("landed", flag(s.landed))
+      .add("mode", quoted(s.atti ? "atti" : "gps"))
+      .add("pitch", number(s.pitch * kRadToDeg))
+      .add("roll", number(s.roll * kRadToDeg))
+      .add("spin", number(s.spin))
+      .add("t", number(s.t))
+      .add("vx", number(s.vel.x))
+      .add("vy", number(s.vel.y))
+      .add("vz", number(s.vel.z))
+      .add("wind", "[" + number(w.x) + "," + number(w.z) + "]")
+      .add("x", number(s.pos.x))
+      .add("y", number(s.pos.y))
+      .add("yaw", number(s.yaw * kRadToDeg))
+      .add("z", number(s.pos.z))
+      .close();
 }
 
 std::string ready_summary(const Spec& spec) {
-  return compact({{"spec",
-                   {
-                       {"climb", wide(spec.climb)},
-                       {"descent", wide(spec.descent)},
-                       {"drag", wide(spec.drag)},
-                       {"gps_speed", wide(spec.gps_speed)},
-                       {"max_tilt", wide(spec.max_tilt)},
-                       {"name", spec.name},
-                       {"span", wide(spec.span)},
-                       {"yaw_rate", wide(spec.yaw_rate)},
-                   }}});
+  const std::string airframe = ObjectText()
+                                   .add("climb", number(spec.climb))
+                                   .add("descent", number(spec.descent))
+                                   .add("drag", number(spec.drag))
+                                   .add("gps_speed", number(spec.gps_speed))
+                                   .add("max_tilt", number(spec.max_tilt))
+                                   .add("name", quoted(spec.name))
+                                   .add("span", number(spec.span))
+                                   .add("yaw_rate", number(spec.yaw_rate))
+                                   .close();
+  return ObjectText().add("spec", airframe).close();
 }
 
 bool publish_due(FlightState& s, float frame_dt) {
