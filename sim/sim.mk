@@ -45,10 +45,12 @@ define sim_fuzz_run
 	done
 endef
 
+# The table seeds: the shipped tables, and tables at the edge of what the scene can
+# build, one mutation away from what it cannot.
 sim-fuzz-seeds:
 	mkdir -p $(SIM_FUZZ_DIR)/seeds/spec $(SIM_FUZZ_DIR)/seeds/field
-	cp web/drone.json $(SIM_FUZZ_DIR)/seeds/spec/
-	cp web/course.json $(SIM_FUZZ_DIR)/seeds/field/
+	cp web/drone.json sim/fuzz/seeds/airframe/* $(SIM_FUZZ_DIR)/seeds/spec/
+	cp web/course.json sim/fuzz/seeds/course/* $(SIM_FUZZ_DIR)/seeds/field/
 
 test-fuzz: sim-fuzz-build sim-fuzz-seeds
 	$(call sim_fuzz_run,$(SIM_FUZZ_TEST_SECONDS))

@@ -1,11 +1,13 @@
-// Any airframe text either reads or is refused; what reads was valid JSON and can be
-// summarised for the page.
+// Any airframe text either reads or is refused; what reads was valid JSON, can be
+// summarised for the page, and the module starts, builds its scene and flies with it.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "compiled_tables.h"
+#include "started_module.h"
 #include "state_text.h"
 #include "tables.h"
 
@@ -19,5 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!nlohmann::json::accept(text)) std::abort();
   if (!nlohmann::json::accept(ready_summary(*spec))) std::abort();
+  const std::unique_ptr<App> app = started_module(text, compiled_course_json(), &error);
+  if (!app || app->world.res<FlightState>().spec.name != spec->name) std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "fake_page.h"
 #include "state_text.h"
@@ -36,6 +37,39 @@ TEST(ModuleStart, ThePagesAirframeIsUsedOnlyWhenItReads) {
     Module m(start);
     ASSERT_TRUE(m.app) << row.what << ": " << m.error;
     EXPECT_EQ(m.res<FlightState>().spec.name, row.name) << row.what;
+  }
+}
+
+// Tables the readers once took but the scene could not build (its loops never
+// ended or ran out of memory): the module now starts with the compiled-in ones.
+TEST(ModuleStart, TablesTheSceneCannotBuildGiveTheCompiledInOnes) {
+  auto course_with = [](const char* pointer, nlohmann::json value) {
+    nlohmann::json course = nlohmann::json::parse(compiled_course_json());
+    course[nlohmann::json::json_pointer(pointer)] = value;
+    return course.dump();
+  };
+  const nlohmann::json far_field = {{"min", {-1e9, -1e9}}, {"max", {1e9, 0}}};
+  const struct {
+    const char* what;
+    std::string spec, course;
+  } rows[] = {
+      {"4294967295 arms", R"({"arms":4294967295})", ""},
+      {"a point 1e9 m away", "", course_with("/points/E", {0, -1e9})},
+      {"a fence half of 1e39", "", course_with("/fence/half", 1e39)},
+      {"a perimeter margin of 1e7", "", course_with("/perimeter/margin", 1e7)},
+      {"a field of 1e9 m", "", course_with("/field", far_field)},
+  };
+  for (const auto& row : rows) {
+    PageStart start = Module::shipped();
+    if (!row.spec.empty()) start.spec_text = row.spec;
+    if (!row.course.empty()) start.course_text = row.course;
+    Module m(start);
+    ASSERT_TRUE(m.app) << row.what << ": " << m.error;
+    m.frames(3);
+    EXPECT_EQ(m.res<FlightState>().spec.arms, 4u) << row.what;
+    EXPECT_EQ(m.res<Field>().fence.half, 5.0f) << row.what;
+    EXPECT_EQ(m.res<Field>().points.at("E"), glm::vec2(0, -72.5f)) << row.what;
+    EXPECT_EQ(m.page->texts_of("droneState").size(), 1u) << row.what;
   }
 }
 

@@ -101,7 +101,10 @@ struct SpecCase {
 TEST(Tables, SpecReadingRules) {
   const SpecCase cases[] = {
       {R"({"arms": 6})", true},
-      {R"({"arms": 4294967295})", true},
+      // The model has one arm, motor and rotor per arm: beyond 64 it would not build.
+      {R"({"arms": 64})", true},
+      {R"({"arms": 65})", false},
+      {R"({"arms": 4294967295})", false},
       {R"({"arms": 4294967296})", false},
       {R"({"arms": 4.0})", false},
       {R"({"arms": 4e0})", false},
@@ -121,6 +124,10 @@ TEST(Tables, SpecReadingRules) {
       {"\xEF\xBB\xBF{}", false},
       {R"([])", false},
       {R"({"mass": 1e400})", false},
+      // Beyond a 32-bit float: infinite once stored.
+      {R"({"span": 3.4e38, "prop": -3.4e38})", true},
+      {R"({"span": 1e39})", false},
+      {R"({"gps_gain": -1e39})", false},
       {"", false},
   };
   for (const SpecCase& c : cases) {
@@ -163,6 +170,17 @@ TEST(Tables, CourseReadingRules) {
       {"circle null", course_with("circle", "null"), false},
       {"fence h null", course_with("fence", R"({"z":1,"half":2,"h":null})"), false},
       {"page-only keys", course_with("ceiling", R"("high")"), true},
+      // Only what the scene can build: every coordinate and length within 1 km.
+      {"point 1 km out", course_with("points", R"({"A":[0,-22.5],"E":[-1000,1000]})"), true},
+      {"point 1e9 m out", course_with("points", R"({"A":[0,-22.5],"E":[0,-1e9]})"), false},
+      {"pad beyond 1 km", course_with("pads", R"({"H":{"at":[1000.5,-15],"size":2}})"), false},
+      {"pad 2 km wide", course_with("pads", R"({"H":{"at":[0,-15],"size":2000}})"), false},
+      {"fence half beyond a float", course_with("fence", R"({"z":-2.5,"half":1e39})"), false},
+      {"fence half 1e9", course_with("fence", R"({"z":-2.5,"half":1e9})"), false},
+      {"circle radius -1e30", course_with("circle", R"({"center":[0,-22.5],"r":-1e30})"), false},
+      {"field 1e9 across", course_with("field", R"({"min":[-1e9,-1e9],"max":[1e9,0]})"), false},
+      {"perimeter margin 1e7", course_with("perimeter", R"({"h":1.5,"margin":1e7,"behind":1.5})"), false},
+      {"perimeter 1 km out", course_with("perimeter", R"({"h":1.5,"margin":1000,"behind":-1000})"), true},
   };
   for (const CourseCase& c : cases) {
     std::string error;

@@ -1,8 +1,10 @@
 #include "tables.h"
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -70,19 +72,32 @@ bool read_record(const JsonNode& node, Reading& reading, std::initializer_list<M
   return true;
 }
 
-ValueReader number_into(float& out) {
-  return [&out](const JsonNode& node, Reading& reading) {
-    if (!node.is_number()) return reading.wrong_type(node, "a number");
-    out = static_cast<float>(node.number);
-    return true;
-  };
+// Numbers are kept as 32-bit floats; one beyond their range would be infinite,
+// which nothing can fly or draw.
+constexpr float kFloatReach = std::numeric_limits<float>::max();
+
+bool read_number(const JsonNode& node, Reading& reading, float reach, float& out) {
+  if (!node.is_number()) return reading.wrong_type(node, "a number");
+  if (!(std::fabs(node.number) <= reach)) {
+    std::ostringstream range;
+    range << "expected a number from " << -reach << " to " << reach;
+    return reading.fail(range.str());
+  }
+  out = static_cast<float>(node.number);
+  return true;
 }
 
-ValueReader count_into(uint32_t& out) {
+ValueReader number_into(float& out, float reach = kFloatReach) {
+  return [&out, reach](const JsonNode& node, Reading& reading) { return read_number(node, reading, reach, out); };
+}
+
+// Course numbers are metres within the reach the scene can build.
+ValueReader metres_into(float& out) { return number_into(out, kCourseReach); }
+
+ValueReader arms_into(uint32_t& out) {
   return [&out](const JsonNode& node, Reading& reading) {
-    if (node.kind != JsonNode::Kind::Unsigned ||
-        node.unsigned_value > std::numeric_limits<uint32_t>::max())
-      return reading.fail("expected a whole number from 0 to 4294967295");
+    if (node.kind != JsonNode::Kind::Unsigned || node.unsigned_value > kMostArms)
+      return reading.fail("expected a whole number from 0 to " + std::to_string(kMostArms));
     out = static_cast<uint32_t>(node.unsigned_value);
     return true;
   };
@@ -99,10 +114,8 @@ ValueReader text_into(std::string& out) {
 bool read_position(const JsonNode& node, Reading& reading, glm::vec2& out) {
   if (node.kind != JsonNode::Kind::Array) return reading.wrong_type(node, "[x, z]");
   if (node.items.size() != 2) return reading.fail("expected [x, z], two numbers");
-  for (int i = 0; i < 2; ++i) {
-    if (!node.items[i].is_number()) return reading.wrong_type(node.items[i], "a number");
-    out[i] = static_cast<float>(node.items[i].number);
-  }
+  for (int i = 0; i < 2; ++i)
+    if (!read_number(node.items[i], reading, kCourseReach, out[i])) return false;
   return true;
 }
 
@@ -130,22 +143,22 @@ ValueReader map_into(std::map<std::string, T>& out, bool (*read_entry)(const Jso
 bool read_pad(const JsonNode& node, Reading& reading, Pad& pad) {
   return read_record(node, reading, {
       {"at", true, into(pad.at, read_position)},
-      {"size", true, number_into(pad.size)},
+      {"size", true, metres_into(pad.size)},
   });
 }
 
 bool read_fence(const JsonNode& node, Reading& reading, Fence& fence) {
   return read_record(node, reading, {
-      {"z", true, number_into(fence.z)},
-      {"half", true, number_into(fence.half)},
-      {"h", false, number_into(fence.h)},
+      {"z", true, metres_into(fence.z)},
+      {"half", true, metres_into(fence.half)},
+      {"h", false, metres_into(fence.h)},
   });
 }
 
 bool read_circle(const JsonNode& node, Reading& reading, Circle& circle) {
   return read_record(node, reading, {
       {"center", true, into(circle.center, read_position)},
-      {"r", true, number_into(circle.r)},
+      {"r", true, metres_into(circle.r)},
   });
 }
 
@@ -165,9 +178,9 @@ ValueReader perimeter_into(std::optional<Perimeter>& out) {
     }
     Perimeter perimeter;
     if (!read_record(node, reading, {
-            {"h", true, number_into(perimeter.h)},
-            {"margin", true, number_into(perimeter.margin)},
-            {"behind", true, number_into(perimeter.behind)},
+            {"h", true, metres_into(perimeter.h)},
+            {"margin", true, metres_into(perimeter.margin)},
+            {"behind", true, metres_into(perimeter.behind)},
         }))
       return false;
     out = perimeter;
@@ -193,7 +206,7 @@ std::optional<Spec> read_spec(std::string_view json, std::string* error) {
       {"name", false, text_into(spec.name)},
       {"mass", false, number_into(spec.mass)},
       {"span", false, number_into(spec.span)},
-      {"arms", false, count_into(spec.arms)},
+      {"arms", false, arms_into(spec.arms)},
       {"prop", false, number_into(spec.prop)},
       {"max_tilt", false, number_into(spec.max_tilt)},
       {"gps_tilt", false, number_into(spec.gps_tilt)},

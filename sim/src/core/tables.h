@@ -68,6 +68,14 @@ struct Field {
   std::optional<Perimeter> perimeter;
 };
 
+// What the scene can build from a table: every course coordinate and length lies
+// within this many metres of the field's origin (the view ends 1 km from the
+// camera, and the fence posts, dashes and trees the scene lays along a course stay
+// in the thousands), and an airframe has at most this many arms. A table beyond
+// them counts as unreadable, like one with any other fault.
+constexpr float kCourseReach = 1000.0f;
+constexpr uint32_t kMostArms = 64;
+
 // Both readers reject the whole text on any fault (no partial record); the error
 // text, when asked for, says what was wrong and where.
 std::optional<Spec> read_spec(std::string_view json, std::string* error = nullptr);

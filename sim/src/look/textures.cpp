@@ -40,7 +40,9 @@ std::vector<float> value_noise(int n, std::uint32_t seed) {
   return out;
 }
 
-Image noise_texture() {
+namespace {
+
+Image make_noise_texture() {
   const std::vector<float> n4 = value_noise(4, 41);
   const std::vector<float> n16 = value_noise(16, 43);
   const std::vector<float> n64 = value_noise(64, 47);
@@ -58,6 +60,14 @@ Image noise_texture() {
     img.rgba[i * 4 + 3] = 255;
   }
   return img;
+}
+
+}  // namespace
+
+// Fixed seeds make the same image every time: it is made once and copied after.
+Image noise_texture() {
+  static const Image made = make_noise_texture();
+  return made;
 }
 
 Image shadow_texture() {
