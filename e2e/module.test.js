@@ -246,7 +246,7 @@ test('the URL names the starting camera, read as written', async () => {
     const { page } = await openBare({ query });
     await started(page);
     // The top view glides to its place within about a second.
-    await until(page, () => lastState()?.t > 1.5);
+    await until(page, () => lastState()?.t > 1.5 && bareLog.fieldAt !== null);
     assert.equal(far(await pixel(page, 2, 2)), ground, query);
     await page.close();
   }));

@@ -108,7 +108,8 @@ describe('renderer on screen', { skip: SKIP }, () => {
   before(async () => {
     b = await openBrowser();
     page = await b.newPage('/test/bare.html');
-    await page.waitForFunction(() => window.bareLog?.states.length > 0 || window.bareLog?.failed, null, { timeout: WAIT });
+    // The field is drawn a few frames after the first state, once the renderer has started.
+    await page.waitForFunction(() => (window.bareLog?.fieldAt != null && window.bareLog.states.length > 0) || window.bareLog?.failed, null, { timeout: WAIT });
     assert.equal(await page.evaluate(() => window.bareLog.failed), null);
   });
   after(() => b?.close());

@@ -12,7 +12,8 @@ const START = 120_000;
 
 async function openBare(b, query = '') {
   const page = await b.newPage(`/test/bare.html${query}`);
-  await page.waitForFunction(() => window.bareLog?.states.length > 0 || window.bareLog?.failed, null, { timeout: START });
+  // The field is drawn a few frames after the first state, once the renderer has started.
+  await page.waitForFunction(() => (window.bareLog?.fieldAt != null && window.bareLog.states.length > 0) || window.bareLog?.failed, null, { timeout: START });
   assert.equal(await page.evaluate(() => window.bareLog.failed), null);
   return page;
 }

@@ -6,7 +6,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "components.h"
-#include "gl_program.h"
 #include "instance_data.h"
 #include "shader_sources.h"
 
@@ -51,17 +50,35 @@ void point_instances(GLintptr offset, int stride_floats, int extra, int extra_si
 
 }  // namespace
 
-bool GlRenderer::init(std::string* error) {
-  const bool float_color = enable_extension("EXT_color_buffer_float");
-  const bool anisotropy = enable_extension("EXT_texture_filter_anisotropic");
+GlRenderer::GlRenderer() {
+  float_color_ = enable_extension("EXT_color_buffer_float");
+  anisotropy_ = enable_extension("EXT_texture_filter_anisotropic");
+  parallel_compile_ = enable_extension("KHR_parallel_shader_compile");
   if (software_renderer()) quality_ = Quality{0.5f, 1, 1024};
+}
 
-  mesh_.id = build_program(mesh_vertex_source(), mesh_fragment_source(), error);
-  if (!mesh_.id) return false;
-  shadow_.id = build_program(shadow_vertex_source(), shadow_fragment_source(), error);
-  if (!shadow_.id) return false;
-  tonemap_.id = build_program(tonemap_vertex_source(), tonemap_fragment_source(), error);
-  if (!tonemap_.id) return false;
+void GlRenderer::compile() {
+  pending_mesh_ = start_program(mesh_vertex_source(), mesh_fragment_source());
+  pending_shadow_ = start_program(shadow_vertex_source(), shadow_fragment_source());
+  pending_tonemap_ = start_program(tonemap_vertex_source(), tonemap_fragment_source());
+}
+
+bool GlRenderer::programs_done() const {
+  return program_done(pending_mesh_) && program_done(pending_shadow_) && program_done(pending_tonemap_);
+}
+
+bool GlRenderer::link(std::string* error) {
+  // Every program is taken, so none is left behind; the first failure is the one told.
+  auto take = [error](const PendingProgram& pending) {
+    std::string why;
+    GLuint id = finish_program(pending, &why);
+    if (!id && error->empty()) *error = why;
+    return id;
+  };
+  mesh_.id = take(pending_mesh_);
+  shadow_.id = take(pending_shadow_);
+  tonemap_.id = take(pending_tonemap_);
+  if (!mesh_.id || !shadow_.id || !tonemap_.id) return false;
 
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   GLuint m = mesh_.id;
@@ -93,8 +110,8 @@ bool GlRenderer::init(std::string* error) {
   shadow_.tile_size = at(shadow_.id, "u_tile_size");
   tonemap_.hdr = at(tonemap_.id, "u_hdr");
 
-  gpu_.init(anisotropy);
-  targets_.init(float_color, quality_.samples);
+  gpu_.init(anisotropy_);
+  targets_.init(float_color_, quality_.samples);
   glGenBuffers(1, &instances_);
   glGenVertexArrays(1, &empty_vao_);
   return true;

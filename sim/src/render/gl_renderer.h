@@ -1,6 +1,7 @@
 #pragma once
 // The WebGL2 frame: shadow cascades, the HDR scene in 4x MSAA, resolve, and the
 // AgX pass to the page's canvas.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "culling.h"
 #include "draw_list.h"
 #include "frame_view.h"
+#include "gl_program.h"
 #include "gpu_assets.h"
 #include "gpu_targets.h"
 #include "material_params.h"
@@ -27,9 +29,25 @@ class GlRenderer {
     int shadow_tile = 2048; // texels along one side of one cascade's tile
   };
 
-  // False, with the reason, when the programs cannot be built; the caller then
-  // only clears to the background.
-  bool init(std::string* error);
+  // Bytes of meshes and images put on the GPU in one frame of the start: a
+  // software rasteriser copies (and mipmaps) every byte on the CPU.
+  static constexpr std::size_t kUploadBudget = 512 * 1024;
+
+  // Takes the page's WebGL2 context as it is: its extensions and quality tier.
+  GlRenderer();
+  // The driver compiles in the background (KHR_parallel_shader_compile).
+  bool parallel_compile() const { return parallel_compile_; }
+  // Hands the programs to the driver.
+  void compile();
+  // Whether the driver has finished them; asked only when it compiles in the background.
+  bool programs_done() const;
+  // Takes the linked programs and makes what every frame uses. False, with the
+  // reason, when a program did not build; the caller then only clears to the
+  // background.
+  bool link(std::string* error);
+  // The next share of the scene's meshes and images, within kUploadBudget.
+  void upload(const Assets& assets) { gpu_.upload_some(assets, kUploadBudget); }
+  bool uploads_left(const Assets& assets) const { return gpu_.uploads_left(assets); }
   // False when there is no camera to look through.
   bool draw(World& world);
 
@@ -59,6 +77,10 @@ class GlRenderer {
   int scaled(int size) const;
 
   Quality quality_;
+  bool float_color_ = false;
+  bool anisotropy_ = false;
+  bool parallel_compile_ = false;
+  PendingProgram pending_mesh_, pending_shadow_, pending_tonemap_;
   MeshProgram mesh_;
   ShadowProgram shadow_;
   TonemapProgram tonemap_;

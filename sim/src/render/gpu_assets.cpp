@@ -100,6 +100,32 @@ void GpuAssets::init(bool anisotropy) {
   white_ = t.texture;
 }
 
+bool GpuAssets::upload_some(const Assets& assets, std::size_t budget) {
+  std::size_t spent = 0;
+  for (std::uint32_t i = 0; i < assets.meshes.size() && spent < budget; ++i) {
+    const Handle<Mesh> h{i};
+    if (meshes_.current(assets.meshes, h)) continue;
+    const Mesh& m = assets.meshes.get(h);
+    mesh(assets.meshes, h);
+    spent += m.positions.size() * 8 * sizeof(float) + m.indices.size() * sizeof(std::uint32_t);
+  }
+  for (std::uint32_t i = 0; i < assets.images.size() && spent < budget; ++i) {
+    const Handle<Image> h{i};
+    if (textures_.current(assets.images, h)) continue;
+    texture(assets.images, h);
+    spent += assets.images.get(h).rgba.size();
+  }
+  return uploads_left(assets);
+}
+
+bool GpuAssets::uploads_left(const Assets& assets) const {
+  for (std::uint32_t i = 0; i < assets.meshes.size(); ++i)
+    if (!meshes_.current(assets.meshes, Handle<Mesh>{i})) return true;
+  for (std::uint32_t i = 0; i < assets.images.size(); ++i)
+    if (!textures_.current(assets.images, Handle<Image>{i})) return true;
+  return false;
+}
+
 const GpuMesh& GpuAssets::mesh(const Store<Mesh>& meshes, Handle<Mesh> handle) {
   return meshes_.get(meshes, handle, upload_mesh);
 }

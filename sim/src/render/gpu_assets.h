@@ -36,6 +36,10 @@ void upload_positions(const std::vector<glm::vec3>& positions, const std::vector
 class GpuAssets {
  public:
   void init(bool anisotropy);
+  // Puts meshes and images of the stores that the GPU does not hold yet there,
+  // until about `budget` bytes have gone; returns whether any are left.
+  bool upload_some(const Assets& assets, std::size_t budget);
+  bool uploads_left(const Assets& assets) const;
   const GpuMesh& mesh(const Store<Mesh>& meshes, Handle<Mesh> handle);
   // A texture of the store, or a white texel when there is none to use.
   GLuint texture(const Store<Image>& images, std::optional<Handle<Image>> handle);

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <emscripten/emscripten.h>
 #include <GLES3/gl3.h>
 
+#include "app.h"
 #include "components.h"
 #include "gl_renderer.h"
+#include "renderer_start.h"
 
 namespace {
 
@@ -15,10 +18,16 @@ namespace {
 // frame, when the page's WebGL2 context is current.
 struct RenderState {
   std::shared_ptr<GlRenderer> renderer;  // null after a failed start
+  RendererStart start;
+  bool field_shown = false;
 };
 
-// Without a camera (or a renderer) the page still gets its background, as the
-// sRGB colour it is, since nothing goes through the tone curve.
+// A mark on the page's performance timeline, for benchmarks and tests to see when
+// the field was first drawn whole.
+EM_JS(void, mark_field_drawn, (), { performance.mark('simcore:field-drawn'); });
+
+// Without a camera (or a renderer, or while it starts) the page still gets its
+// background, as the sRGB colour it is, since nothing goes through the tone curve.
 void clear_to_background(World& world) {
   Viewport viewport = world.has_resource<Viewport>() ? world.res<Viewport>() : Viewport{};
   glm::vec4 c = world.has_resource<ClearColor>() ? world.res<ClearColor>().color : ClearColor{}.color;
@@ -28,18 +37,36 @@ void clear_to_background(World& world) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// This frame's step of the start, or the field once started. False when the
+// frame is the background's.
+bool start_or_draw(World& world, RenderState& state) {
+  GlRenderer& renderer = *state.renderer;
+  const Assets& assets = world.res<Assets>();
+  const StartStep step = state.start.next(
+      world.res<Time>().elapsed, renderer.parallel_compile(), [&] { return renderer.programs_done(); },
+      [&] { return renderer.uploads_left(assets); });
+  if (step.compile) renderer.compile();
+  if (step.upload) renderer.upload(assets);
+  if (step.link) {
+    std::string error;
+    if (!renderer.link(&error)) {
+      std::fprintf(stderr, "renderer: %s\n", error.c_str());
+      state.renderer.reset();
+      return false;
+    }
+  }
+  if (!step.draw || !renderer.draw(world)) return false;
+  if (!state.field_shown) {
+    state.field_shown = true;
+    mark_field_drawn();
+  }
+  return true;
+}
+
 }  // namespace
 
 void render_frame(World& world, const SystemRun&) {
-  if (!world.has_resource<RenderState>()) {
-    auto renderer = std::make_shared<GlRenderer>();
-    std::string error;
-    if (!renderer->init(&error)) {
-      std::fprintf(stderr, "renderer: %s\n", error.c_str());
-      renderer.reset();
-    }
-    world.insert_resource(RenderState{renderer});
-  }
-  const std::shared_ptr<GlRenderer>& renderer = world.res<RenderState>().renderer;
-  if (!renderer || !renderer->draw(world)) clear_to_background(world);
+  if (!world.has_resource<RenderState>()) world.insert_resource(RenderState{std::make_shared<GlRenderer>(), {}});
+  RenderState& state = world.res_quiet<RenderState>();
+  if (!state.renderer || !start_or_draw(world, state)) clear_to_background(world);
 }

@@ -24,6 +24,11 @@ class VersionedCache {
     return entry.value;
   }
 
+  // Whether the derived value of the entry is up to date.
+  bool current(const Store<In>& store, Handle<In> handle) const {
+    return handle.index < entries_.size() && entries_[handle.index].version == store.version(handle);
+  }
+
  private:
   struct Entry {
     Out value{};
