@@ -96,12 +96,17 @@ test('local storage and the device text survive a restart', async () => {
   }
 });
 
-// The program's window as the X server sees it (no window manager runs under Xvfb,
-// so the window keeps its restored size and carries its maximised state).
-function windowFacts() {
+// The program's window as the X server sees it.
+function mainWindow() {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
   const line = tree.split('\n').find((l) => l.includes('"드론 실기 연습 시뮬레이터"') && !/ 10x10\+/.test(l));
-  const id = line.trim().split(/\s+/)[0];
+  return line.trim().split(/\s+/)[0];
+}
+
+// No window manager runs under Xvfb, so the window keeps its restored size and
+// carries its maximised state.
+function windowFacts() {
+  const id = mainWindow();
   return {
     size: execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }).match(/Width: (\d+)[\s\S]*Height: (\d+)/).slice(1),
     props: execFileSync('xprop', ['-id', id], { encoding: 'utf8' }),
@@ -123,6 +128,54 @@ test('one window "main": title, maximised, 1600 × 900 restored, at least 1024 �
     assert.match(facts.props, /program specified minimum size: 1024 by 640/);
     assert.match(facts.props, /Icon \(16 x 16\)/);
   } finally {
+    scratch.remove();
+  }
+});
+
+test('the window stays on its own pages, the bridge answers only them, and a clicked web address opens outside', async () => {
+  const scratch = scratchHome();
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    seen.push(req.url);
+    res.setHeader('Content-Type', 'text/html');
+    res.end(`<!DOCTYPE html><script>
+      const test = window.webkit.messageHandlers.droneTest;
+      test.postMessage(JSON.stringify({ foreign: location.href, bridge: typeof window.droneHost }));
+      test.postMessage('quit');
+    </script>`);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  // The desktop's browser, as the program starts it.
+  const bin = path.join(scratch.home, 'bin');
+  const opened = path.join(scratch.home, 'opened.txt');
+  fs.mkdirSync(bin);
+  fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${opened}'\n`, { mode: 0o755 });
+  try {
+    const foreign = `http://127.0.0.1:${server.address().port}`;
+    const run = await runProgram({
+      env: { ...scratch.env, PATH: `${bin}:${process.env.PATH}` },
+      start: `/test/host/navigation.html?foreign=${encodeURIComponent(foreign)}`,
+      onMessage: (m) => {
+        if (m?.clickMe) execFileSync('xdotool', ['mousemove', '--window', mainWindow(), '300', '300', 'click', '1']);
+      },
+    });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.messages.filter((m) => m?.foreign || m?.dataFrame), []);
+    const out = run.messages.find((m) => m?.stillHere !== undefined);
+    assert.ok(out, JSON.stringify(run.messages));
+    assert.equal(out.stillHere, true);
+    assert.equal(out.version, '0.1.2');
+    assert.equal(out.blankFrameBridge, 'undefined');
+    assert.notEqual(out.dataFrameReachable, 'object');
+    // Posted on the channel without the bridge script, a call gets nothing but the refusal.
+    const refused = { answer: { err: 'command bridge is not available to this page' } };
+    assert.deepEqual(out.topRaw, refused);
+    if (!out.blankFrameRaw.thrown) assert.deepEqual(out.blankFrameRaw, refused);
+    assert.deepEqual(out.opened, [true, true, true]);
+    assert.deepEqual(seen, []);
+    assert.equal(fs.readFileSync(opened, 'utf8'), `${foreign}/clicked\n`);
+  } finally {
+    server.close();
     scratch.remove();
   }
 });

@@ -1,6 +1,5 @@
 #include <webkit2/webkit2.h>
 
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -10,8 +9,8 @@
 namespace {
 
 struct BridgeState {
-  WebKitWebView* view;
   HostContext* host;
+  std::string key;
 };
 
 // A pending answer. Its references are handed to the window's thread with the
@@ -44,28 +43,16 @@ Reply answer_to(WebKitScriptMessageReply* reply, JSCContext* context) {
   };
 }
 
-bool from_own_pages(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
-  size_t n = std::strlen(kPageOrigin);
-  return uri && std::strncmp(uri, kPageOrigin, n) == 0 && uri[n] == '/';
-}
-
 gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* state = static_cast<BridgeState*>(data);
   Reply answer = answer_to(reply, jsc_value_get_context(value));
-  // WebKitGTK does not say which frame sent a message; the bridge script goes only
-  // into the top frame, so the window's own page is the one to check.
-  if (!from_own_pages(state->view)) {
-    answer(Result<Json>::fail("command bridge is not available to this page"));
-    return TRUE;
-  }
   std::string message;
   if (jsc_value_is_string(value)) {
     gchar* text = jsc_value_to_string(value);
     message = text;
     g_free(text);
   }
-  Result<Call> call = read_call(message);
+  Result<Call> call = read_call(message, state->key);
   if (!call.ok()) {
     answer(Result<Json>::fail(call.error()));
     return TRUE;
@@ -77,14 +64,16 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
 
 }  // namespace
 
-void install_bridge(void* content_manager, void* web_view, const ShellContext& shell, HostContext& host) {
+void install_bridge(void* content_manager, const ShellContext& shell, HostContext& host) {
   auto* manager = static_cast<WebKitUserContentManager*>(content_manager);
-  auto* state = new BridgeState{static_cast<WebKitWebView*>(web_view), &host};  // lives as long as the window
+  auto* state = new BridgeState{&host, shell.bridge_key};  // lives as long as the window
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "droneHost", nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::droneHost", G_CALLBACK(on_call), state);
+  std::string own_pages = std::string(kPageOrigin) + "/*";
+  const gchar* const allowed[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script =
       webkit_user_script_new(shell.bridge_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }

@@ -10,12 +10,16 @@ extern const AssetTable kTestAssets;
 
 namespace {
 
+constexpr size_t kBridgeKeyBytes = 16;
+
 // The page keeps the bridge's invoke function; a rejection carries the host's error
-// text itself, so the page can show it as it is.
-constexpr char kBridgeScript[] = R"JS((() => {
+// text itself, so the page can show it as it is. The key stays inside this closure
+// and goes with every call.
+constexpr char kBridgeScriptStart[] = "(() => {\n  const key = '";
+constexpr char kBridgeScriptRest[] = R"JS(';
   const channel = window.webkit.messageHandlers.droneHost;
   async function invoke(name, args) {
-    const call = JSON.stringify({ name: String(name), args: args === undefined ? {} : args });
+    const call = JSON.stringify({ key, name: String(name), args: args === undefined ? {} : args });
     const answer = JSON.parse(await channel.postMessage(call));
     if ('err' in answer) throw answer.err;
     return answer.ok;
@@ -37,15 +41,28 @@ std::string sha256_source(const std::string& script) {
   return source;
 }
 
+std::string hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+  }
+  return text;
+}
+
 }  // namespace
 
-ShellContext build_shell_context() {
+std::optional<ShellContext> build_shell_context(const Os& os) {
+  Result<std::string> key = os.random_bytes(kBridgeKeyBytes);
+  if (!key.ok()) return std::nullopt;
   ShellContext shell;
+  shell.bridge_key = hex(key.value());
   shell.tables.push_back(&kPageAssets);
 #ifdef DRONE_TEST_HOOKS
   shell.tables.push_back(&kTestAssets);
 #endif
-  shell.bridge_script = kBridgeScript;
+  shell.bridge_script = kBridgeScriptStart + shell.bridge_key + kBridgeScriptRest;
   shell.policy = content_security_policy({sha256_source(shell.bridge_script)});
   return shell;
 }

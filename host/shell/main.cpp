@@ -26,7 +26,8 @@ struct Startup {
 };
 
 void* build_context(void* out) {
-  static_cast<std::optional<ShellContext>*>(out)->emplace(build_shell_context());
+  Os os;
+  *static_cast<std::optional<ShellContext>*>(out) = build_shell_context(os);
   return nullptr;
 }
 

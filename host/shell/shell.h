@@ -11,13 +11,15 @@
 // Everything the window needs, built before the event loop starts.
 struct ShellContext {
   std::vector<const AssetTable*> tables;  // searched in order
-  std::string bridge_script;              // injected into every page of the window
+  std::string bridge_script;              // injected into the window's own pages
+  std::string bridge_key;                 // drawn at every start; only the bridge script knows it
   std::string policy;                     // Content-Security-Policy of HTML answers
   std::string start_path = "/index.html";
   std::vector<std::string> extra_scripts;  // test build only
 };
 
-ShellContext build_shell_context();
+// Nothing when no random key can be drawn for the bridge.
+std::optional<ShellContext> build_shell_context(const Os& os);
 
 // The scheme the page is served under; only its pages may call the bridge.
 inline constexpr char kPageScheme[] = "drone";
@@ -29,8 +31,13 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
 // Answers the page's requests under kPageScheme from the asset tables.
 void register_page_scheme(void* web_context, const ShellContext& shell);
 
-// Installs window.droneHost.invoke and routes its calls to dispatch_command.
-void install_bridge(void* content_manager, void* web_view, const ShellContext& shell, HostContext& host);
+// Installs window.droneHost.invoke in the window's own pages and routes its
+// calls, those that carry the bridge's key, to dispatch_command.
+void install_bridge(void* content_manager, const ShellContext& shell, HostContext& host);
+
+// Keeps the window and its frames on the page's own scheme; a web address the
+// user clicks opens in the desktop's browser.
+void keep_to_own_pages(void* web_view, HostContext& host);
 
 // Each download from the page asks for a place to save it.
 void ask_where_downloads_go(void* web_context, void* window);

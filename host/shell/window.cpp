@@ -83,7 +83,8 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
     error = "web view: cannot be created";
     return false;
   }
-  install_bridge(content, view, shell, host);
+  install_bridge(content, shell, host);
+  keep_to_own_pages(view, host);
   install_test_hooks(content, settings, shell);
   g_object_unref(settings);
 

@@ -52,6 +52,10 @@ class Os {
   virtual bool is_plain_folder(const std::string& path) const;
   // Starts the desktop's file manager on `path` without waiting for it.
   virtual Status open_folder(const std::string& path);
+  // Starts the desktop's web browser on `url` without waiting for it.
+  virtual Status open_in_browser(const std::string& url);
+  // `count` bytes from the system's cryptographic random source.
+  virtual Result<std::string> random_bytes(size_t count) const;
 };
 
 // The system's message for an error number, in the form "message (os error N)".

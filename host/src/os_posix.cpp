@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,6 +74,25 @@ FileRead::Fault open_fault(int dir, const char* name) {
   struct stat st;
   bool link = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
   return link ? FileRead::Fault::not_a_file : FileRead::Fault::unreadable;
+}
+
+// Starts `program` with one argument and does not wait for it.
+Status start_detached(const char* program, const std::string& argument) {
+  pid_t pid = 0;
+  const char* argv[] = {program, argument.c_str(), nullptr};
+  int rc = ::posix_spawnp(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) return Status{os_error_text(rc)};
+  // Reaped when it ends so no zombie process stays behind; without a thread for
+  // that it stays one until the program ends, which harms nothing.
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+  }
+  return Status::done();
 }
 
 }  // namespace
@@ -234,16 +255,19 @@ bool Os::is_plain_folder(const std::string& path) const {
   return !cut_short(path) && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Status Os::open_folder(const std::string& path) {
-  pid_t pid = 0;
-  const char* argv[] = {"xdg-open", path.c_str(), nullptr};
-  int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  if (rc != 0) return Status{os_error_text(rc)};
-  // Not waited for, but reaped when it ends so no zombie process stays behind.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+Status Os::open_folder(const std::string& path) { return start_detached("xdg-open", path); }
+
+Status Os::open_in_browser(const std::string& url) { return start_detached("xdg-open", url); }
+
+Result<std::string> Os::random_bytes(size_t count) const {
+  std::string bytes(count, '\0');
+  for (size_t got = 0; got < count;) {
+    ssize_t n = ::getrandom(bytes.data() + got, count - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Result<std::string>::fail(os_error_text(errno));
     }
-  }).detach();
-  return Status::done();
+    got += static_cast<size_t>(n);
+  }
+  return Result<std::string>::ok(std::move(bytes));
 }
