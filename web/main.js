@@ -219,7 +219,6 @@ function wireButtons() {
   onClick('go-free', () => start('free'));
   onClick('go-exam', () => start('exam'));
   onClick('go-demo', () => start('demo'));
-  onClick('go-items', () => $('items-box').classList.toggle('hidden'));
   onClick('pad-btn', () => padSetup.open());
   onClick('cam', () => cmd(topBar.nextCam()));
   onClick('zin', () => cmd('zoom:1.25'));

@@ -20,6 +20,7 @@ export class Menu {
       row.append(go, demo);
       $('items').append(row);
     }
+    $('go-items').addEventListener('click', () => toggle('items-box'));
     this.learner = $('learner');
     this.learner.value = settings.values.learner;
     this.learner.addEventListener('change', () => this.changeLearner());
