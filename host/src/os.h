@@ -1,6 +1,6 @@
-// The few operating-system services the record store and the settings cache need.
-// The store is written against this interface so tests can run it in a scratch
-// folder and make single operations fail.
+// The few operating-system services the record store, the settings cache and the
+// window need. The store is written against this interface so tests can run it in
+// a scratch folder and make single operations fail.
 #pragma once
 #include <cstdint>
 #include <optional>
