@@ -135,6 +135,44 @@ TEST(Flight, GpsDiagonalStickAsksForRootTwoTimesSpeed) {
   }
 }
 
+// GPS tilt targets of one step from level, worked out by hand with the default
+// airframe (gain 1.6, drag 0.42, 5 m/s at full stick, limit g tan 18° = 3.18746):
+// a = 1.6 (u - vs) - drag, over all three axes of the start velocity vs, scaled
+// down to the limit; pitch = atan(a.f / g), roll = atan(a.r / g).
+TEST(Flight, GpsTiltLimitTakesTheClimbRateIntoAccount) {
+  struct Case {
+    const char* what;
+    float yaw_deg;
+    glm::vec3 vs;
+    glm::vec2 wind;
+    float pitch_stick, roll_stick;
+    float pitch_deg, roll_deg;
+  };
+  const Case cases[] = {
+      // a = (0, 4.8, -8), |a| 9.3295 -> (0, 1.63994, -2.73323)
+      {"full forward, sinking 3 m/s", 0, {0, -3, 0}, {0, 0}, 1, 0, 15.5687f, 0},
+      // a = (0, 0, -8) -> (0, 0, -3.18746)
+      {"full forward, level", 0, {0, 0, 0}, {0, 0}, 1, 0, 18.0f, 0},
+      // a = (0, 4.8, -3.28), |a| 5.8136 -> (0, 2.63171, -1.79834)
+      {"full forward at 4 m/s, sinking 3 m/s", 0, {0, -3, -4}, {0, 0}, 1, 0, 10.3879f, 0},
+      // hold captured; a = (-2.52, 4.8, 0), |a| 5.4213 -> (-1.48164, 2.82217, 0)
+      {"hold in 6 m/s wind, sinking 3 m/s", 0, {0, -3, 0}, {6, 0}, 0, 0, 0, -8.5887f},
+      // hold captured; a = (-0.354, -1.6, 0), |a| 1.6387: under the limit
+      {"hold, drifting and climbing slowly", 0, {0.3f, 1, 0}, {0, 0}, 0, 0, 0, -2.0667f},
+      // facing -x: u = (-5, 0, -5); a = (-8, -3.2, -8), |a| 11.7576 -> (-2.16879, -0.86752, -2.16879)
+      {"diagonal stick facing -x, climbing 2 m/s", 90, {0, 2, 0}, {0, 0}, 1, 1, 12.4664f, 12.4664f},
+  };
+  for (const Case& c : cases) {
+    FlightState s = StateBuilder().armed().flying(10).moving(c.vs).wind(c.wind).build();
+    s.yaw = c.yaw_deg * kDegToRad;
+    flight_step(s, sticks(c.vs.y / 3.0f, 0, c.pitch_stick, c.roll_stick), kStep);
+    // From level tilts the first step closes the share k of the way to the target.
+    const float k = 1.0f - std::exp(-kStep / 0.18f);
+    EXPECT_NEAR(s.pitch / k / kDegToRad, c.pitch_deg, 0.01f) << c.what;
+    EXPECT_NEAR(s.roll / k / kDegToRad, c.roll_deg, 0.01f) << c.what;
+  }
+}
+
 TEST(Flight, AttitudeModeDriftsWithTheAir) {
   FlightState s = StateBuilder().armed().flying(5).atti().wind({3, 0}).build();
   fly(s, sticks(0), 120 * 30);

@@ -44,9 +44,9 @@ glm::vec2 tilt_targets(FlightState& s, float P, float R, glm::vec3 vs, glm::vec3
     u = spec.gps_speed * (P * f + R * r);
   }
   // The air pushes anyway; tilt only for what the drag does not already provide.
-  // Tilting makes horizontal acceleration only, so the climb rate takes no share of
-  // the tilt limit.
-  glm::vec3 a = spec.gps_gain * (u - horizontal(vs)) - drag_acc;
+  // The limit is taken over all three axes: a climb or sink takes its share of it,
+  // so an airframe that climbs or sinks fast tilts less.
+  glm::vec3 a = spec.gps_gain * (u - vs) - drag_acc;
   a = clamp_len(a, kGravity * std::tan(spec.gps_tilt * kDegToRad));
   return {std::atan(glm::dot(a, f) / kGravity), std::atan(glm::dot(a, r) / kGravity)};
 }
