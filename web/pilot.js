@@ -157,7 +157,12 @@ function emergencyLeg(p, s, leg, table) {
   const top = table.speed.emergency;
   const l = alongLine(s, from, to, 1.0, (left) => Math.min(top, 0.5 + 1.4 * left));
   if (l.left < 0.3) leg.pauseAt = s.t;
-  return p.sticks(s, { vx: l.vx, vz: l.vz, vy: Math.max(l.vy, -p.spec.descent), head: leg.yaw0 });
+  // Sinking fast takes its share of the tilt the airframe allows, so the speed over
+  // the ground falls behind what the stick asks: the stick asks ahead by the lag.
+  const ahead = (want, now) => 2 * want - now;
+  return p.sticks(s, {
+    vx: ahead(l.vx, s.vx), vz: ahead(l.vz, s.vz), vy: Math.max(l.vy, -p.spec.descent), head: leg.yaw0,
+  });
 }
 
 const LEGS = {

@@ -136,6 +136,20 @@ test('the emergency descent marks the end of its line, approaches, pauses and la
   near(drop.update(state({ y: 12 }), 0.05), { thr: -1 }, 'sink limited to descent');
 });
 
+test('the emergency descent asks ahead of the ground speed it still lacks', () => {
+  // A line along +x: 6 m across and 5.3 m down, flown at the top speed of 3.2 m/s.
+  const l = leg({ do: 'emergency', x0: 0, y0: 6, z0: -15, tx: 6, ty: 0.7, tz: -15 });
+  const along = 3.2 * 6 / Math.hypot(6, 5.3);
+  const rows = [
+    ['from a hover: twice the wanted speed', 0, lift((2 * along) / 5)],
+    ['at the wanted speed: just that speed', along, lift(along / 5)],
+    ['beyond it: less than the wanted speed', along + 0.5, lift((along - 0.5) / 5)],
+  ];
+  for (const [what, vx, roll] of rows) {
+    near(pilotOn(l).update(state({ x: 0, y: 6, z: -15, vx }), 0.05), { roll, pitch: 0 }, what);
+  }
+});
+
 test('the arc keeps the nose along the path and stops at its last gate', () => {
   const gates = [{ x: -7.5, z: -22.5 }, { x: 0, z: -30 }, { x: 7.5, z: -22.5 }, { x: 0, z: -15 }];
   const arc = (o) => leg({ do: 'arc', cx: 0, cz: -22.5, r: 7.5, ty: 4, gates, gate: 0, arcDir: 1, ...o });
