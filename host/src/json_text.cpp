@@ -1,8 +1,8 @@
 #include "json_text.h"
 
-#include <unicode/utf8.h>
-
 #include <cstring>
+
+#include "unicode_text.h"
 
 namespace {
 
@@ -81,11 +81,11 @@ size_t skip_digits(std::string_view t, size_t at) {
 
 size_t skip_string(std::string_view t, size_t at) {
   const auto* s = reinterpret_cast<const uint8_t*>(t.data());
-  auto n = static_cast<int32_t>(t.size());
-  auto i = static_cast<int32_t>(at + 1);
+  size_t n = t.size();
+  size_t i = at + 1;
   while (i < n) {
     uint8_t c = s[i];
-    if (c == '"') return static_cast<size_t>(i + 1);
+    if (c == '"') return i + 1;
     if (c < 0x20) return kNoValue;
     if (c == '\\') {
       if (i + 1 >= n) return kNoValue;
@@ -95,12 +95,12 @@ size_t skip_string(std::string_view t, size_t at) {
         i += 2;
         continue;
       }
-      int unit = hex_value(t, static_cast<size_t>(i + 2));
+      int unit = hex_value(t, i + 2);
       if (unit < 0 || is_low_surrogate(unit)) return kNoValue;
       i += 6;
       if (is_high_surrogate(unit)) {
         if (i + 1 >= n || s[i] != '\\' || s[i + 1] != 'u') return kNoValue;
-        if (!is_low_surrogate(hex_value(t, static_cast<size_t>(i + 2)))) return kNoValue;
+        if (!is_low_surrogate(hex_value(t, i + 2))) return kNoValue;
         i += 6;
       }
       continue;
@@ -109,9 +109,7 @@ size_t skip_string(std::string_view t, size_t at) {
       ++i;
       continue;
     }
-    UChar32 cp;
-    U8_NEXT(s, i, n, cp);
-    if (cp < 0) return kNoValue;
+    if (next_code_point(t, i) < 0) return kNoValue;
   }
   return kNoValue;
 }
@@ -244,13 +242,8 @@ std::string compact_json(const Json& value) {
 }
 
 bool is_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t length = static_cast<int32_t>(text.size());
-  if (static_cast<size_t>(length) != text.size()) return false;
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
+  for (size_t i = 0; i < text.size();) {
+    if (next_code_point(text, i) < 0) return false;
   }
   return true;
 }

@@ -1,9 +1,8 @@
 #include "record_names.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <vector>
+
+#include "unicode_text.h"
 
 const char kNotARecordFile[] = "기록 파일이 아니에요";
 const char kNoRecordNumber[] = "기록 번호가 없어요";
@@ -14,18 +13,7 @@ constexpr size_t kLearnerLabelLength = 20;
 constexpr size_t kIdLabelLength = 8;
 constexpr size_t kMaxRecordNameBytes = 299;
 
-bool is_label_char(UChar32 c) {
-  if (c == '-' || c == '_') return true;
-  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
-  switch (u_charType(c)) {
-    case U_DECIMAL_DIGIT_NUMBER:
-    case U_LETTER_NUMBER:
-    case U_OTHER_NUMBER:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_label_char(std::int32_t c) { return c == '-' || c == '_' || is_letter_or_digit(c); }
 
 // The first 14 ASCII digits of `started_local`, or fourteen zeros.
 std::string stamp_digits(const Json& document) {
@@ -89,14 +77,11 @@ bool has_json_extension(const std::vector<std::string_view>& parts) {
 std::string label_part(std::string_view text, size_t n) {
   std::string out;
   size_t taken = 0;
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length && taken < n;) {
-    int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
+  for (size_t i = 0; i < text.size() && taken < n;) {
+    size_t start = i;
+    std::int32_t c = next_code_point(text, i);
     if (c < 0 || !is_label_char(c)) continue;
-    out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+    out.append(text.substr(start, i - start));
     ++taken;
   }
   return out;
