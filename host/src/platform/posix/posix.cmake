@@ -1,0 +1,51 @@
+# Linux: the POSIX/XDG OS layer, libcurl, the native tests and the GTK shell.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec)
+find_package(nlohmann_json 3 REQUIRED)
+
+# The letter-or-digit classes of record names, taken from ICU's data at build time
+# (the Windows build takes the same file from here).
+add_executable(letter_or_digit_table tools/letter_or_digit_table.cpp)
+target_link_libraries(letter_or_digit_table PRIVATE PkgConfig::ICU)
+set(GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+add_custom_command(
+  OUTPUT ${GENERATED_DIR}/letter_or_digit_ranges.inc
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GENERATED_DIR}
+  COMMAND letter_or_digit_table ${GENERATED_DIR}/letter_or_digit_ranges.inc
+  DEPENDS letter_or_digit_table)
+add_custom_target(letter_or_digit_ranges DEPENDS ${GENERATED_DIR}/letter_or_digit_ranges.inc)
+
+add_library(host_core STATIC ${CORE_SOURCES}
+  src/assets.cpp
+  src/commands.cpp
+  src/os_posix.cpp
+  src/sim_config.cpp
+  src/platform/posix/machine_id_posix.cpp
+  src/platform/posix/user_folders_xdg.cpp
+  ${GENERATED_DIR}/letter_or_digit_ranges.inc)
+target_include_directories(host_core PUBLIC src PRIVATE ${GENERATED_DIR})
+target_compile_definitions(host_core PUBLIC
+  DRONE_ADMIN_ORIGIN="${ADMIN_ORIGIN}" DRONE_ADMIN_CDN_ORIGIN="${ADMIN_CDN_ORIGIN}")
+target_link_libraries(host_core PUBLIC PkgConfig::CURL PkgConfig::BROTLI nlohmann_json::nlohmann_json)
+
+find_package(GTest REQUIRED)
+add_executable(host_tests ${CORE_TESTS}
+  test/commands_test.cpp
+  test/sessions_test.cpp
+  test/sim_config_test.cpp
+  test/unicode_text_test.cpp
+  test/scratch.cpp
+  test/local_http.cpp)
+pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
+target_link_libraries(host_tests PRIVATE host_core PkgConfig::ICU GTest::gtest_main PkgConfig::OPENSSL)
+include(GoogleTest)
+gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)
+
+add_executable(bench_sessions_list bench/sessions_list_bench.cpp test/scratch.cpp)
+target_link_libraries(bench_sessions_list PRIVATE host_core)
+
+if(WEB_DIR)
+  include(shell/shell.cmake)
+endif()

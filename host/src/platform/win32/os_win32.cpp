@@ -1,0 +1,212 @@
+// The OS layer on Windows: wide-character file functions on extended paths.
+#include <windows.h>
+
+#include <vector>
+
+#include "command_line.h"
+#include "os.h"
+#include "wide_text.h"
+
+std::string os_error_text(int code) {
+  wchar_t* message = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring text = n ? std::wstring(message, n) : L"Unknown error";
+  LocalFree(message);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+  return from_wide(text) + " (os error " + std::to_string(code) + ")";
+}
+
+namespace {
+
+Status error_status(DWORD code) { return Status{os_error_text(static_cast<int>(code))}; }
+Status last_error() { return error_status(GetLastError()); }
+
+// A path that cannot be named exactly (a NUL byte, bytes that are not UTF-8).
+Status unnameable() { return error_status(ERROR_INVALID_NAME); }
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+// A symbolic link, junction or mount point. Some file systems (and wine) report the
+// reparse attribute without its tag; what cannot be told apart from a link is not
+// followed either.
+bool is_link(DWORD attributes, DWORD reparse_tag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag == 0 || IsReparseTagNameSurrogate(reparse_tag));
+}
+
+std::int64_t unix_nanoseconds(FILETIME t) {
+  constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+  std::int64_t ticks = static_cast<std::int64_t>(ULARGE_INTEGER{{t.dwLowDateTime, t.dwHighDateTime}}.QuadPart);
+  return (ticks - kTicksFrom1601To1970) * 100;
+}
+
+// The rename through the file's own handle that a replacing rename falls back on:
+// it also replaces a file that another program holds open with delete sharing.
+DWORD rename_by_handle(const std::wstring& from, const std::wstring& to) {
+  Handle file(CreateFileW(from.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return GetLastError();
+  size_t name_bytes = to.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t), 0);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name_bytes);
+  to.copy(info->FileName, to.size());
+  if (!SetFileInformationByHandle(file.get(), FileRenameInfoEx, info, static_cast<DWORD>(buffer.size())))
+    return GetLastError();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<std::string> Os::env(const char* name) const {
+  std::optional<std::wstring> key = to_wide(name);
+  if (!key) return std::nullopt;
+  DWORD n = GetEnvironmentVariableW(key->c_str(), nullptr, 0);
+  if (n == 0) return std::nullopt;
+  std::wstring value(n, L'\0');
+  n = GetEnvironmentVariableW(key->c_str(), value.data(), n);
+  value.resize(n);
+  return from_wide(value);
+}
+
+Result<std::string> Os::read_file(const std::string& path) const {
+  using R = Result<std::string>;
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return R::fail(unnameable().error);
+  // The link itself is opened, so a link put in a record's place is refused rather
+  // than followed out of the records folder.
+  Handle file(CreateFileW(p->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) return R::fail(last_error().error);
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag))
+    return R::fail(last_error().error);
+  if (is_link(tag.FileAttributes, tag.ReparseTag)) return R::fail(error_status(ERROR_CANT_ACCESS_FILE).error);
+  // Only files on a disk: a pipe or a device cannot stall the window.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return R::fail(error_status(ERROR_INVALID_FUNCTION).error);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buf, sizeof buf, &n, nullptr)) return R::fail(last_error().error);
+    if (n == 0) break;
+    text.append(buf, n);
+  }
+  return R::ok(std::move(text));
+}
+
+Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return unnameable();
+  Handle file(CreateFileW(p->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr));
+  if (!file.valid()) return last_error();
+  while (!bytes.empty()) {
+    DWORD n = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(file.get(), bytes.data(), chunk, &n, nullptr)) return last_error();
+    bytes.remove_prefix(n);
+  }
+  if (durable && !FlushFileBuffers(file.get())) return last_error();
+  return Status::done();
+}
+
+Status Os::create_folders(const std::string& path) {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return unnameable();
+  std::vector<std::wstring> missing;
+  std::wstring at = *p;
+  size_t root = root_length(at);
+  for (;;) {
+    DWORD attributes = GetFileAttributesW(at.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return error_status(ERROR_ALREADY_EXISTS);
+      break;
+    }
+    missing.push_back(at);
+    size_t cut = at.find_last_of(L'\\');
+    if (cut == std::wstring::npos || cut <= root) break;
+    at.resize(cut);
+  }
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+    if (!CreateDirectoryW(folder->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return last_error();
+  }
+  return Status::done();
+}
+
+Status Os::rename_replace(const std::string& from, const std::string& to) {
+  std::optional<std::wstring> source = system_path(from), target = system_path(to);
+  if (!source || !target) return unnameable();
+  if (MoveFileExW(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return Status::done();
+  DWORD first = GetLastError();
+  if (first != ERROR_ACCESS_DENIED) return error_status(first);
+  DWORD second = rename_by_handle(*source, *target);
+  if (second == ERROR_SUCCESS) return Status::done();
+  return error_status(second == ERROR_DIR_NOT_EMPTY ? second : first);
+}
+
+bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return false;
+  if (p->empty() || p->back() != L'\\') *p += L'\\';
+  *p += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(p->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    // Only what the listing itself reports: no entry is opened.
+    DirEntry e;
+    e.name = from_wide(name);
+    if (is_link(found.dwFileAttributes, found.dwReserved0)) e.kind = DirEntry::Kind::link;
+    else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) e.kind = DirEntry::Kind::folder;
+    else e.kind = DirEntry::Kind::file;
+    e.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    e.mtime_ns = unix_nanoseconds(found.ftLastWriteTime);
+    out.push_back(std::move(e));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
+
+bool Os::folder_exists(const std::string& path) const {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return false;
+  DWORD attributes = GetFileAttributesW(p->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Status Os::open_folder(const std::string& path) {
+  std::optional<std::wstring> folder = to_wide(path);
+  if (!folder) return unnameable();
+  for (wchar_t& c : *folder)
+    if (c == L'/') c = L'\\';
+  std::wstring command = L"explorer " + command_line_argument(*folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return last_error();
+  // Not waited for: the shell shows the folder on its own.
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return Status::done();
+}

@@ -1,0 +1,180 @@
+// The record store on Windows: known folders, wide paths, the replacing rename and
+// the listing, against the real file system of a scratch wine prefix.
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <filesystem>
+
+#include "app_info.h"
+#include "record_names.h"
+#include "scratch_win32.h"
+#include "sessions.h"
+#include "user_folders.h"
+#include "wide_text.h"
+
+namespace {
+
+const std::string kRecord =
+    R"({"schema":"harben.sim.session/1","product":"drone","session":"3f2a9c4e-1b2d-4c5e-9f00-123456789abc",)"
+    R"("started_local":"2026-03-07T09:05:03","learner":{"name":"홍길동"},"app":{},"mode":"exam",)"
+    R"("track":{"cols":["t"],"rows":[[0]]}})";
+const std::string kRecordName = "2026-03-07/090503_홍길동_3f2a9c4e.json";
+
+std::string windows_path(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string known_folder(REFKNOWNFOLDERID id) {
+  wchar_t* path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) folder = from_wide(path);
+  CoTaskMemFree(path);
+  return folder;
+}
+
+std::string records() { return documents_known_folder() + "\\HarbenSim\\drone"; }
+
+std::string listed_files(const Os& os) {
+  Result<Json> list = sessions_list(os);
+  if (!list.ok()) return "! " + list.error();
+  std::string files;
+  for (const Json& summary : list.value()) files += summary["file"].get<std::string>() + " ";
+  return files;
+}
+
+TEST_F(RecordsTest, RecordsFolderFromDocumentsElseRoamingAppData) {
+  ASSERT_FALSE(documents_known_folder().empty());
+  Result<std::string> folder = sessions_dir(os);
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(windows_path(folder.value()), records());
+  EXPECT_EQ(app_data_folder(os), known_folder(FOLDERID_LocalAppData) + "\\kr.harben.drone");
+
+  DocumentsFolderSetting unavailable(L"Q:\\nowhere");
+  ASSERT_TRUE(documents_known_folder().empty());
+  folder = sessions_dir(os);
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(windows_path(folder.value()),
+            known_folder(FOLDERID_RoamingAppData) + "\\kr.harben.drone\\HarbenSim\\drone");
+}
+
+TEST_F(RecordsTest, KoreanLearnerNameRoundTrips) {
+  Result<std::string> saved = session_save(os, kRecord);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(windows_path(saved.value()), records() + "\\" + windows_path(kRecordName));
+  // The name on disk is the UTF-16 of the Korean name, not a code-page guess.
+  std::filesystem::directory_iterator date_folder(std::filesystem::u8path(records() + "\\2026-03-07"));
+  EXPECT_EQ(date_folder->path().filename().wstring(), L"090503_\xD64D\xAE38\xB3D9_3f2a9c4e.json");
+  EXPECT_EQ(slurp(saved.value()), kRecord);
+
+  EXPECT_EQ(listed_files(os), kRecordName + " ");
+  for (const std::string& name : {kRecordName, windows_path(kRecordName)}) {
+    Result<std::string> read = session_read(os, name);
+    ASSERT_TRUE(read.ok()) << name;
+    EXPECT_EQ(read.value(), kRecord);
+  }
+}
+
+TEST_F(RecordsTest, SavingTwiceReplacesAndLeavesNoTemporaryFile) {
+  std::string second = kRecord;
+  second.replace(second.find("\"exam\""), 6, "\"item\"");
+  ASSERT_TRUE(session_save(os, kRecord).ok());
+  Result<std::string> saved = session_save(os, second);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(slurp(saved.value()), second);
+  EXPECT_FALSE(exists(saved.value() + ".tmp"));
+}
+
+TEST_F(RecordsTest, FailedRenameKeepsTheOldRecord) {
+  Result<std::string> saved = session_save(os, kRecord);
+  ASSERT_TRUE(saved.ok());
+  std::optional<std::wstring> path = system_path(saved.value());
+  // Another program reading the record without delete sharing: it cannot be replaced.
+  HANDLE reader = CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::string second = kRecord;
+  second.replace(second.find("\"exam\""), 6, "\"item\"");
+  Result<std::string> failed = session_save(os, second);
+  CloseHandle(reader);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), os_error_text(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(slurp(saved.value()), kRecord);
+}
+
+TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
+  std::string denied = os_error_text(ERROR_ACCESS_DENIED);
+  EXPECT_GT(denied.size(), std::string(" (os error 5)").size());
+  EXPECT_EQ(denied.substr(denied.size() - 13), " (os error 5)");
+  EXPECT_EQ(denied.find('\n'), std::string::npos);
+  Os os;
+  Status missing = os.write_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
+  EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(RecordPathOnWindows, DrivesSharesAndDevicePrefixesAreRefused) {
+  EXPECT_EQ(record_path("C:\\r", "2026-03-07\\x.json").value(), "C:\\r/2026-03-07/x.json");
+  for (const char* name : {"C:x.json", "C:\\x.json", "\\x.json", "\\\\server\\share\\x.json", "\\\\?\\C:\\x.json",
+                           "\\\\.\\COM1.json", "a\\..\\..\\x.json", "NUL:.json"}) {
+    EXPECT_FALSE(record_path("C:\\r", name).ok()) << name;
+  }
+}
+
+TEST_F(RecordsTest, DeviceNamesAreFilesInTheRecordsFolder) {
+  for (const char* name : {"nul.json", "CON.json", "aux.json", "COM1.json", "lpt1.json", "con\\x.json"}) {
+    Result<std::string> read = session_read(os, name);
+    ASSERT_FALSE(read.ok()) << name;
+    EXPECT_EQ(read.error(), "기록을 읽지 못했어요") << name;
+  }
+  put_file(records() + "\\nul.json", kRecord);
+  EXPECT_EQ(listed_files(os), "nul.json ");
+  Result<std::string> read = session_read(os, "nul.json");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value(), kRecord);
+}
+
+TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
+  // The runner made C:\link-fixture\HarbenSim\drone\loop, a folder link back to the
+  // records folder there: Windows in this prefix cannot make one itself.
+  DocumentsFolderSetting fixture(L"C:\\link-fixture");
+  std::string root = "C:\\link-fixture\\HarbenSim\\drone";
+  ASSERT_TRUE(Os().folder_exists(root + "\\loop")) << "the folder link is made by the test runner";
+  put_file(root + "\\r0.json", kRecord, 1700000004);
+  put_file(root + "\\a\\r1.json", kRecord, 1700000003);
+  put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
+  put_file(root + "\\a\\b\\c\\r3.json", kRecord, 1700000001);
+  std::string files = listed_files(os);
+  remove_all(root + "\\r0.json");
+  remove_all(root + "\\a");
+  EXPECT_EQ(files, "r0.json a/r1.json a/b/r2.json ");
+}
+
+class OpenedFolders : public Os {
+ public:
+  Status open_folder(const std::string& path) override {
+    opened.push_back(path);
+    return Status::done();
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(RecordsTest, OpeningCreatesTheRecordsFolder) {
+  OpenedFolders shell;
+  Result<std::string> opened = sessions_open(shell);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_EQ(windows_path(opened.value()), records());
+  EXPECT_TRUE(Os().folder_exists(records()));
+  ASSERT_EQ(shell.opened.size(), 1u);
+}
+
+TEST(AppInfoOnWindows, DeviceIsStableAndHidesTheMachineGuid) {
+  Os os;
+  std::string device = device_id(os);
+  EXPECT_EQ(device.size(), 32u);
+  EXPECT_EQ(device.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(device_id(os), device);
+  EXPECT_EQ(compact_json(app_info(os)), R"({"device":")" + device + R"(","version":"0.1.2"})");
+}
+
+}  // namespace

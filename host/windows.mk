@@ -1,0 +1,29 @@
+# The host core for Windows, cross-built with mingw-w64 into build/windows; its
+# GoogleTest suite runs under wine in a scratch prefix there, never in ~/.wine.
+WIN_OUT := $(BUILD)/windows
+WIN_NATIVE := $(WIN_OUT)/native
+WINE_PREFIX := $(abspath $(WIN_OUT)/wine)
+WINE_ENV := WINEPREFIX=$(WINE_PREFIX) HOME=$(abspath $(WIN_OUT)/wine-home) WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+WINE := $(WINE_ENV) /usr/lib/wine/wine64
+# The records folder link of the listing test: wine cannot make one from Windows.
+WINE_LINK_FIXTURE := $(WINE_PREFIX)/drive_c/link-fixture/HarbenSim/drone
+
+.PHONY: windows test-windows bench-windows
+windows:
+	cmake -S host -B $(WIN_NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(WIN_NATIVE) --target letter_or_digit_ranges
+	cmake -S host -B $(WIN_OUT) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath host/src/platform/win32/mingw-w64.cmake) \
+	  -DLETTER_OR_DIGIT_DIR=$(abspath $(WIN_NATIVE)/generated) >/dev/null
+	cmake --build $(WIN_OUT) -j$(HOST_JOBS)
+
+$(WINE_PREFIX)/system.reg:
+	mkdir -p $(WIN_OUT)/wine-home
+	$(WINE) wineboot --init
+	$(WINE_ENV) /usr/lib/wine/wineserver --wait
+
+test-windows: windows $(WINE_PREFIX)/system.reg
+	mkdir -p $(WINE_LINK_FIXTURE) && ln -sfn . $(WINE_LINK_FIXTURE)/loop
+	$(WINE) $(WIN_OUT)/host_tests.exe
+	$(WINE_ENV) /usr/lib/wine/wineserver --wait
+TEST_SUITES += test-windows
