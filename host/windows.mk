@@ -11,10 +11,10 @@ WINE_LINK_FIXTURE := $(WINE_PREFIX)/drive_c/link-fixture/HarbenSim/drone
 .PHONY: windows test-windows bench-windows
 windows:
 	cmake -S host -B $(WIN_NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(WIN_NATIVE) --target letter_or_digit_ranges
+	cmake --build $(WIN_NATIVE) --target letter_or_digit_ranges icon_set
 	cmake -S host -B $(WIN_OUT) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(abspath host/src/platform/win32/mingw-w64.cmake) \
-	  -DLETTER_OR_DIGIT_DIR=$(abspath $(WIN_NATIVE)/generated) >/dev/null
+	  -DNATIVE_BUILD_DIR=$(abspath $(WIN_NATIVE)) >/dev/null
 	cmake --build $(WIN_OUT) -j$(HOST_JOBS)
 
 $(WINE_PREFIX)/system.reg:

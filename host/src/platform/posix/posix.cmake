@@ -17,6 +17,21 @@ add_custom_command(
   DEPENDS letter_or_digit_table)
 add_custom_target(letter_or_digit_ranges DEPENDS ${GENERATED_DIR}/letter_or_digit_ranges.inc)
 
+# Every icon of the program, drawn from its one drawing at build time (the Windows
+# build and the package take them from here).
+pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+add_executable(make_icons tools/make_icons.cpp)
+target_link_libraries(make_icons PRIVATE PkgConfig::PIXBUF)
+set(ICON_DIR ${CMAKE_BINARY_DIR}/icon_set)
+set(ICON_FILES ${ICON_DIR}/icons/32x32.png ${ICON_DIR}/icons/128x128.png ${ICON_DIR}/icons/128x128@2x.png
+               ${ICON_DIR}/icons/icon.png ${ICON_DIR}/icons/icon.ico ${ICON_DIR}/window_icon.rgba)
+add_custom_command(
+  OUTPUT ${ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_DIR}/icons
+  COMMAND make_icons ${CMAKE_SOURCE_DIR}/icons/skyrill.svg ${ICON_DIR}
+  DEPENDS make_icons icons/skyrill.svg)
+add_custom_target(icon_set ALL DEPENDS ${ICON_FILES})
+
 add_library(host_core STATIC ${CORE_SOURCES}
   src/assets.cpp
   src/commands.cpp
