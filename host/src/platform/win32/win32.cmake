@@ -24,6 +24,7 @@ file(CREATE_LINK /usr/include/nlohmann ${THIRD_PARTY_DIR}/nlohmann SYMBOLIC)
 
 add_library(host_core STATIC ${CORE_SOURCES}
   src/platform/win32/command_line.cpp
+  src/platform/win32/http_client_winhttp.cpp
   src/platform/win32/machine_id_win32.cpp
   src/platform/win32/os_win32.cpp
   src/platform/win32/user_folders_known.cpp
@@ -32,7 +33,7 @@ target_include_directories(host_core PUBLIC src src/platform/win32 PRIVATE ${LET
 target_include_directories(host_core SYSTEM PUBLIC ${THIRD_PARTY_DIR})
 target_compile_definitions(host_core PUBLIC
   DRONE_ADMIN_ORIGIN="${ADMIN_ORIGIN}" DRONE_ADMIN_CDN_ORIGIN="${ADMIN_CDN_ORIGIN}")
-target_link_libraries(host_core PUBLIC shell32 ole32 uuid advapi32)
+target_link_libraries(host_core PUBLIC shell32 ole32 uuid advapi32 winhttp)
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -46,9 +47,11 @@ set_source_files_properties(${PROGRAM_RESOURCES} PROPERTIES OBJECT_DEPENDS
   "${ICON_DIR}/icons/icon.ico;${ICON_DIR}/window_icon.rgba;${CMAKE_SOURCE_DIR}/src/platform/win32/skyrill.manifest")
 
 add_executable(host_tests ${CORE_TESTS} ${PROGRAM_RESOURCES}
+  test/local_http.cpp
+  test/win32/http_client_test.cpp
   test/win32/program_resources_test.cpp
   test/win32/os_win32_test.cpp
   test/win32/scratch_win32.cpp
   test/win32/wide_text_test.cpp)
-target_include_directories(host_tests PRIVATE test/win32)
-target_link_libraries(host_tests PRIVATE host_core version gtest gtest_main)
+target_include_directories(host_tests PRIVATE test test/win32)
+target_link_libraries(host_tests PRIVATE host_core version ws2_32 gtest gtest_main)

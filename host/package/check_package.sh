@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Meets the package as a user's machine would: its desktop entry and AppStream data
+# validate, apt can resolve its dependencies, and the program unpacked from it starts
+# from its installed layout and shows its window.
+#   check_package.sh PACKAGE.deb
+set -euo pipefail
+deb=$(realpath "$1")
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/kr.harben.drone.desktop"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/kr.harben.drone.metainfo.xml"
+grep -q '^Icon=kr.harben.drone$' "$work/root/usr/share/applications/kr.harben.drone.desktop"
+for size in 32x32 128x128 256x256 512x512; do
+  test -s "$work/root/usr/share/icons/hicolor/$size/apps/kr.harben.drone.png"
+done
+apt-get install --simulate -qq "$deb" >/dev/null
+
+# Started as its desktop entry starts it, with the user's folders in the scratch
+# folder; the check waits for its window by title.
+title='드론 실기 연습 시뮬레이터'
+mkdir -p "$work/home"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  XDG_DATA_DIRS=$work/root/usr/share:/usr/share PATH=$work/root/usr/bin:$PATH \
+  drone-trainer >"$work/program.log" 2>&1 &
+program_pid=$!
+for _ in $(seq 1 120); do
+  if window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; then
+    echo "package: the program from the package shows its window ($(xwininfo -id "$window" | sed -n 's/.*Width: //p')px wide)"
+    exit 0
+  fi
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    echo "package: the program ended before showing its window:" >&2
+    cat "$work/program.log" >&2
+    exit 1
+  fi
+  sleep 1
+done
+echo "package: no window within two minutes" >&2
+cat "$work/program.log" >&2
+exit 1

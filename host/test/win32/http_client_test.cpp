@@ -1,0 +1,74 @@
+// The WinHTTP client against a local server on loopback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "local_http.h"
+#include "sim_config.h"
+
+namespace {
+
+ScriptedReply answer(int status, std::string body, std::string location = "", int trickle_ms = 0) {
+  return ScriptedReply{status, std::move(body), std::move(location), trickle_ms};
+}
+
+std::optional<Json> fetch(LocalHttp& server, long seconds = 4, const std::string& path = "/c") {
+  Result<HttpAgent> agent = http_agent(seconds);
+  if (!agent.ok()) return std::nullopt;
+  return fetch_json(std::move(agent.value()), server.origin() + path);
+}
+
+TEST(HttpClientWinHttp, ReadsOneJsonValueBelowStatus400) {
+  struct Case { int status; std::string body; bool read; };
+  const Case cases[] = {
+      {200, R"({"version":3,"values":{"b":1}})", true},
+      {203, "[1]", true},
+      {404, R"({"values":{}})", false},
+      {500, "{}", false},
+      {200, R"({"values":{}} trailing)", false},
+      {200, "\xEF\xBB\xBF{}", false},
+      {200, "", false},
+  };
+  LocalHttp server;
+  for (const Case& c : cases) {
+    server.reply = answer(c.status, c.body);
+    std::optional<Json> got = fetch(server);
+    EXPECT_EQ(got.has_value(), c.read) << c.status << " " << c.body;
+    if (got && c.read) {
+      EXPECT_EQ(*got, Json::parse(c.body));
+    }
+  }
+}
+
+TEST(HttpClientWinHttp, AsksWithTheQueryNoProxyAndItsOwnHeadersOnly) {
+  LocalHttp server;
+  server.reply = answer(200, "{}");
+  // The environment's proxy settings are not the client's.
+  _putenv_s("http_proxy", "http://127.0.0.1:9");
+  ASSERT_TRUE(fetch(server, 4, "/api/v1/public/sim/config?product=drone"));
+  _putenv_s("http_proxy", "");
+  EXPECT_EQ(server.last_request.rfind("GET /api/v1/public/sim/config?product=drone HTTP/1.1\r\n", 0), 0u)
+      << server.last_request;
+  EXPECT_NE(server.last_request.find("Accept: */*\r\n"), std::string::npos);
+  EXPECT_NE(server.last_request.find("User-Agent: Skyrill/0.1.2\r\n"), std::string::npos);
+}
+
+TEST(HttpClientWinHttp, RedirectsFollowedUpToTheLimit) {
+  LocalHttp target, hop;
+  target.reply = answer(200, R"({"values":{}})");
+  hop.reply = answer(302, "", target.origin() + "/c");
+  EXPECT_TRUE(fetch(hop));
+  // A server that redirects to itself: the chain reaches the limit.
+  LocalHttp loop;
+  loop.reply = answer(302, "", loop.origin() + "/again");
+  EXPECT_FALSE(fetch(loop));
+  EXPECT_GE(loop.requests.load(), 2);
+}
+
+TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {
+  LocalHttp server;
+  server.reply = answer(200, R"({"values":{"slow":"................................"}})", "", 100);
+  EXPECT_FALSE(fetch(server, 1));
+}
+
+}  // namespace
