@@ -27,3 +27,11 @@ test-windows: windows $(WINE_PREFIX)/system.reg
 	$(WINE) $(WIN_OUT)/host_tests.exe
 	$(WINE_ENV) /usr/lib/wine/wineserver --wait
 TEST_SUITES += test-windows
+
+# The listing over 2,000 records, under wine beside the same bench built for Linux.
+bench-windows: windows $(WINE_PREFIX)/system.reg
+	cmake --build $(WIN_NATIVE) --target bench_sessions_list
+	$(WIN_NATIVE)/bench_sessions_list | sed 's/^/native: /'
+	$(WINE) $(WIN_OUT)/bench_sessions_list.exe | tr -d '\r' | sed 's/^/wine:   /'
+	$(WINE_ENV) /usr/lib/wine/wineserver --wait
+BENCH_SUITES += bench-windows

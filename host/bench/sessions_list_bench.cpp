@@ -2,8 +2,22 @@
 #include <chrono>
 #include <cstdio>
 
-#include "../test/scratch.h"
 #include "sessions.h"
+
+#ifdef _WIN32
+#include "scratch_win32.h"
+
+// The records folder of the wine prefix's Documents, emptied before and after.
+struct BenchOs : Os {
+  BenchOs() { remove_all(folder()); }
+  ~BenchOs() override { remove_all(folder()); }
+  static std::string folder() { return documents_known_folder() + "\\HarbenSim"; }
+  std::string records() const { return folder() + "\\drone"; }
+};
+#else
+#include "../test/scratch.h"
+using BenchOs = ScratchOs;
+#endif
 
 namespace {
 
@@ -22,7 +36,7 @@ std::string page_record(int rows) {
 }
 
 bool measure(int rows) {
-  ScratchOs os;
+  BenchOs os;
   std::string record = page_record(rows);
   for (int i = 0; i < 2000; ++i)
     put_file(os.records() + "/2026-03-" + std::to_string(1 + i % 28) + "/r" + std::to_string(i) + ".json", record,

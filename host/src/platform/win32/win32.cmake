@@ -55,3 +55,7 @@ add_executable(host_tests ${CORE_TESTS} ${PROGRAM_RESOURCES}
   test/win32/wide_text_test.cpp)
 target_include_directories(host_tests PRIVATE test test/win32)
 target_link_libraries(host_tests PRIVATE host_core version ws2_32 gtest gtest_main)
+
+add_executable(bench_sessions_list bench/sessions_list_bench.cpp test/win32/scratch_win32.cpp)
+target_include_directories(bench_sessions_list PRIVATE test/win32)
+target_link_libraries(bench_sessions_list PRIVATE host_core gtest)
