@@ -17,6 +17,7 @@ include sim/sim.mk
 include web/web.mk
 include host/host.mk
 include host/windows.mk
+include host/package/package.mk
 include e2e/e2e.mk
 
 # Packages may be missing on a fresh machine, and fragments query pkg-config when

@@ -3,7 +3,8 @@
 #   build_deb.sh PROGRAM ICON_DIR OUT_DIR   → OUT_DIR/skyrill_<version>_<arch>.deb
 # Its dependencies are what the program's libraries need, as dpkg-shlibdeps finds them.
 set -euo pipefail
-program=$1 icons=$2 out=$3
+program=$1 icons=$2
+out=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 version=$(sed -n 's/.*kVersion\[\] = "\(.*\)";/\1/p' "$here/../src/app_config.h")
 arch=$(dpkg --print-architecture)
