@@ -53,16 +53,14 @@ TEST(HttpClientWinHttp, AsksWithTheQueryNoProxyAndItsOwnHeadersOnly) {
   EXPECT_NE(server.last_request.find("User-Agent: Skyrill/0.1.2\r\n"), std::string::npos);
 }
 
-TEST(HttpClientWinHttp, RedirectsFollowedUpToTheLimit) {
-  LocalHttp target, hop;
-  target.reply = answer(200, R"({"values":{}})");
-  hop.reply = answer(302, "", target.origin() + "/c");
-  EXPECT_TRUE(fetch(hop));
-  // A server that redirects to itself: the chain reaches the limit.
-  LocalHttp loop;
-  loop.reply = answer(302, "", loop.origin() + "/again");
-  EXPECT_FALSE(fetch(loop));
-  EXPECT_GE(loop.requests.load(), 2);
+TEST(HttpClientWinHttp, RedirectsFollowedBelowTheLimit) {
+  // Four redirects are followed; a chain that reaches five fails.
+  for (int hops : {4, 5}) {
+    LocalHttp server;
+    for (int i = 0; i < hops; ++i) server.first.push_back(answer(302, "", server.origin() + "/" + std::to_string(i)));
+    server.reply = answer(200, R"({"values":{}})");
+    EXPECT_EQ(fetch(server).has_value(), hops < 5) << hops;
+  }
 }
 
 TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {

@@ -109,7 +109,7 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   EXPECT_EQ(denied.substr(denied.size() - 13), " (os error 5)");
   EXPECT_EQ(denied.find('\n'), std::string::npos);
   Os os;
-  Status missing = os.write_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
+  Status missing = os.write_new_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
 }
 
@@ -139,7 +139,8 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   // records folder there: Windows in this prefix cannot make one itself.
   DocumentsFolderSetting fixture(L"C:\\link-fixture");
   std::string root = "C:\\link-fixture\\HarbenSim\\drone";
-  ASSERT_TRUE(Os().folder_exists(root + "\\loop")) << "the folder link is made by the test runner";
+  ASSERT_TRUE(exists(root + "\\loop")) << "the folder link is made by the test runner";
+  EXPECT_FALSE(Os().is_plain_folder(root + "\\loop"));
   put_file(root + "\\r0.json", kRecord, 1700000004);
   put_file(root + "\\a\\r1.json", kRecord, 1700000003);
   put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
@@ -164,7 +165,7 @@ TEST_F(RecordsTest, OpeningCreatesTheRecordsFolder) {
   Result<std::string> opened = sessions_open(shell);
   ASSERT_TRUE(opened.ok()) << opened.error();
   EXPECT_EQ(windows_path(opened.value()), records());
-  EXPECT_TRUE(Os().folder_exists(records()));
+  EXPECT_TRUE(Os().is_plain_folder(records()));
   ASSERT_EQ(shell.opened.size(), 1u);
 }
 

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr DWORD kConnectMilliseconds = 30000;
-constexpr DWORD kMaxRedirects = 5;
+// A chain of redirects that reaches five fails.
+constexpr int kMaxRedirects = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,6 +59,35 @@ class Deadline {
   Clock::time_point end_;
 };
 
+// One URL's parts, or nothing for a URL that is not http or https.
+struct Target {
+  bool secure;
+  INTERNET_PORT port;
+  std::wstring host, path;
+};
+
+std::optional<Target> target_of(const std::wstring& url) {
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return std::nullopt;
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
+  return Target{parts.nScheme == INTERNET_SCHEME_HTTPS, parts.nPort, std::wstring(parts.lpszHostName, parts.dwHostNameLength),
+                std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                    std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength)};
+}
+
+std::optional<std::wstring> header(HINTERNET request, DWORD which) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size, WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size, WINHTTP_NO_HEADER_INDEX))
+    return std::nullopt;
+  value.resize(size / sizeof(wchar_t));
+  return value;
+}
+
 }  // namespace
 
 Result<HttpAgent> http_agent(long seconds) {
@@ -65,8 +95,6 @@ Result<HttpAgent> http_agent(long seconds) {
   HINTERNET session =
       WinHttpOpen(product.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (!session) return Result<HttpAgent>::fail(os_error_text(static_cast<int>(GetLastError())));
-  DWORD redirects = kMaxRedirects;
-  WinHttpSetOption(session, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
   HttpAgent agent;
   agent.handle = {new WinHttpAgent{session, seconds}, close_agent};
   return Result<HttpAgent>::ok(std::move(agent));
@@ -77,42 +105,48 @@ std::optional<Json> fetch_json(HttpAgent agent, std::string url) {
   Deadline deadline(a->seconds);
   std::optional<std::wstring> wide_url = to_wide(url);
   if (!wide_url) return std::nullopt;
-  URL_COMPONENTS parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-  if (!WinHttpCrackUrl(wide_url->c_str(), 0, 0, &parts)) return std::nullopt;
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
-  std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-  std::wstring target = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
-                        std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-
-  Internet connection(WinHttpConnect(a->session, host.c_str(), parts.nPort, 0));
-  if (!connection.get()) return std::nullopt;
-  const wchar_t* accept[] = {L"*/*", nullptr};
-  Internet request(WinHttpOpenRequest(connection.get(), L"GET", target.c_str(), nullptr, WINHTTP_NO_REFERER, accept,
-                                      parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
-  if (!request.get()) return std::nullopt;
-  if (!deadline.bound(request.get()) ||
-      !WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-      !WinHttpReceiveResponse(request.get(), nullptr))
-    return std::nullopt;
-
-  DWORD status = 0, size = sizeof status;
-  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
-    return std::nullopt;
-  // A redirect still standing is one the client would not follow: the chain reached
-  // its limit (or went from https to http).
-  if (status >= 400 || (status >= 300 && status < 400)) return std::nullopt;
-
-  std::string body;
-  char buf[16384];
-  for (;;) {
-    DWORD n = 0;
-    if (deadline.passed() || !deadline.bound(request.get())) return std::nullopt;
-    if (!WinHttpReadData(request.get(), buf, sizeof buf, &n)) return std::nullopt;
-    if (n == 0) break;
-    body.append(buf, n);
+  std::optional<Target> target = target_of(*wide_url);
+  // Redirects are followed here rather than by WinHTTP, so that the limit and the
+  // rule against leaving HTTPS hold whatever the system's WinHTTP does.
+  for (int redirects = 0; target; ++redirects) {
+    Internet connection(WinHttpConnect(a->session, target->host.c_str(), target->port, 0));
+    if (!connection.get()) return std::nullopt;
+    const wchar_t* accept[] = {L"*/*", nullptr};
+    Internet request(WinHttpOpenRequest(connection.get(), L"GET", target->path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                        accept, target->secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!request.get()) return std::nullopt;
+    DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof no_redirects);
+    if (!deadline.bound(request.get()) ||
+        !WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request.get(), nullptr))
+      return std::nullopt;
+    DWORD status = 0, size = sizeof status;
+    if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+      return std::nullopt;
+    if (status >= 300 && status < 400) {
+      std::optional<std::wstring> location = header(request.get(), WINHTTP_QUERY_LOCATION);
+      if (!location || redirects + 1 >= kMaxRedirects) return std::nullopt;
+      if (!location->empty() && (*location)[0] == L'/')
+        *location = (target->secure ? L"https://" : L"http://") + target->host + L":" +
+                    std::to_wstring(target->port) + *location;
+      bool was_secure = target->secure;
+      target = target_of(*location);
+      if (target && was_secure && !target->secure) return std::nullopt;
+      continue;
+    }
+    if (status >= 400) return std::nullopt;
+    std::string body;
+    char buf[16384];
+    for (;;) {
+      DWORD n = 0;
+      if (deadline.passed() || !deadline.bound(request.get())) return std::nullopt;
+      if (!WinHttpReadData(request.get(), buf, sizeof buf, &n)) return std::nullopt;
+      if (n == 0) break;
+      body.append(buf, n);
+    }
+    return parse_json(body);
   }
-  return parse_json(body);
+  return std::nullopt;
 }

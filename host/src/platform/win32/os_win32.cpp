@@ -25,6 +25,12 @@ Status last_error() { return error_status(GetLastError()); }
 // A path that cannot be named exactly (a NUL byte, bytes that are not UTF-8).
 Status unnameable() { return error_status(ERROR_INVALID_NAME); }
 
+FileRead read_fault(FileRead::Fault fault) {
+  FileRead r;
+  r.fault = fault;
+  return r;
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
@@ -86,35 +92,73 @@ std::optional<std::string> Os::env(const char* name) const {
 
 Result<std::string> Os::read_file(const std::string& path) const {
   using R = Result<std::string>;
-  std::optional<std::wstring> p = system_path(path);
-  if (!p) return R::fail(unnameable().error);
-  // The link itself is opened, so a link put in a record's place is refused rather
-  // than followed out of the records folder.
-  Handle file(CreateFileW(p->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return R::fail(unnameable().error);
+  FileRead file = read_file_below(path.substr(0, slash), path.substr(slash + 1), SIZE_MAX - 1);
+  if (!file.ok()) return R::fail(error_status(ERROR_CANT_ACCESS_FILE).error);
+  return R::ok(std::move(file.text));
+}
+
+FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
+  using Fault = FileRead::Fault;
+  std::vector<std::string> parts;
+  for (size_t start = 0; start <= relative.size();) {
+    size_t slash = std::min(relative.find_first_of("/\\", start), relative.size());
+    std::string part = relative.substr(start, slash - start);
+    if (part == "..") return read_fault(Fault::not_a_file);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  if (parts.empty()) return read_fault(Fault::not_a_file);
+  std::optional<std::wstring> path = system_path(folder);
+  if (!path) return read_fault(Fault::unreadable);
+  // The records folder itself may be a link (a moved Documents folder); below it no
+  // link is followed, so a planted one cannot lead out of it.
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::optional<std::wstring> part = to_wide(parts[i]);
+    if (!part) return read_fault(Fault::unreadable);
+    *path += L'\\' + *part;
+    DWORD attributes = GetFileAttributesW(path->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return read_fault(Fault::unreadable);
+    bool last = i + 1 == parts.size();
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (!last && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+        (last && (attributes & FILE_ATTRIBUTE_DIRECTORY)))
+      return read_fault(Fault::not_a_file);
+  }
+  Handle file(CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file.valid()) return R::fail(last_error().error);
+  if (!file.valid()) return read_fault(Fault::unreadable);
+  // Checked again on what was opened: the entry may have been replaced meanwhile.
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag))
-    return R::fail(last_error().error);
-  if (is_link(tag.FileAttributes, tag.ReparseTag)) return R::fail(error_status(ERROR_CANT_ACCESS_FILE).error);
-  // Only files on a disk: a pipe or a device cannot stall the window.
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return R::fail(error_status(ERROR_INVALID_FUNCTION).error);
-  std::string text;
+    return read_fault(Fault::unreadable);
+  if ((tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+      GetFileType(file.get()) != FILE_TYPE_DISK)
+    return read_fault(Fault::not_a_file);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return read_fault(Fault::unreadable);
+  if (static_cast<std::uint64_t>(size.QuadPart) > max_bytes) return read_fault(Fault::too_large);
+  FileRead r;
+  r.fault = Fault::none;
+  r.text.reserve(static_cast<size_t>(size.QuadPart));
   char buf[65536];
   for (;;) {
     DWORD n = 0;
-    if (!ReadFile(file.get(), buf, sizeof buf, &n, nullptr)) return R::fail(last_error().error);
+    if (!ReadFile(file.get(), buf, sizeof buf, &n, nullptr)) return read_fault(Fault::unreadable);
     if (n == 0) break;
-    text.append(buf, n);
+    // A file that grows while it is read is bounded all the same.
+    if (r.text.size() + n > max_bytes) return read_fault(Fault::too_large);
+    r.text.append(buf, n);
   }
-  return R::ok(std::move(text));
+  return r;
 }
 
-Status Os::write_file(const std::string& path, std::string_view bytes, bool durable) {
+Status Os::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return unnameable();
-  Handle file(CreateFileW(p->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr));
+  // CREATE_NEW also refuses a link in the file's place, dangling or not.
+  Handle file(CreateFileW(p->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.valid()) return last_error();
   while (!bytes.empty()) {
     DWORD n = 0;
@@ -123,6 +167,19 @@ Status Os::write_file(const std::string& path, std::string_view bytes, bool dura
     bytes.remove_prefix(n);
   }
   if (durable && !FlushFileBuffers(file.get())) return last_error();
+  return Status::done();
+}
+
+Status Os::remove_file(const std::string& path) {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return unnameable();
+  DWORD attributes = GetFileAttributesW(p->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Status::done();
+  // A link to a folder is removed as a folder entry; never what it points to.
+  bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                     ? RemoveDirectoryW(p->c_str())
+                     : DeleteFileW(p->c_str());
+  if (!removed && GetLastError() != ERROR_FILE_NOT_FOUND) return last_error();
   return Status::done();
 }
 
@@ -187,11 +244,12 @@ bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const 
   return true;
 }
 
-bool Os::folder_exists(const std::string& path) const {
+bool Os::is_plain_folder(const std::string& path) const {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return false;
   DWORD attributes = GetFileAttributesW(p->c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 Status Os::open_folder(const std::string& path) {

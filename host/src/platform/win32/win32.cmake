@@ -47,8 +47,8 @@ set_source_files_properties(${PROGRAM_RESOURCES} PROPERTIES OBJECT_DEPENDS
   "${ICON_DIR}/icons/icon.ico;${ICON_DIR}/window_icon.rgba;${CMAKE_SOURCE_DIR}/src/platform/win32/skyrill.manifest")
 
 add_executable(host_tests ${CORE_TESTS} ${PROGRAM_RESOURCES}
-  test/local_http.cpp
   test/win32/http_client_test.cpp
+  test/win32/local_http_winsock.cpp
   test/win32/program_resources_test.cpp
   test/win32/os_win32_test.cpp
   test/win32/scratch_win32.cpp
