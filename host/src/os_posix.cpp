@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "os.h"
+#include "relative_parts.h"
 
 extern char** environ;
 
@@ -128,15 +129,9 @@ Result<std::string> Os::read_file(const std::string& path) const {
 FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
   using Fault = FileRead::Fault;
   if (cut_short(folder) || cut_short(relative)) return read_fault(Fault::unreadable);
-  std::vector<std::string> parts;
-  for (size_t start = 0; start <= relative.size();) {
-    size_t slash = std::min(relative.find('/', start), relative.size());
-    std::string part = relative.substr(start, slash - start);
-    if (part == "..") return read_fault(Fault::not_a_file);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    start = slash + 1;
-  }
-  if (parts.empty()) return read_fault(Fault::not_a_file);
+  std::optional<std::vector<std::string>> plain = plain_parts(relative, "/");
+  if (!plain) return read_fault(Fault::not_a_file);
+  const std::vector<std::string>& parts = *plain;
 
   // The records folder itself may be a link (a moved Documents folder); below it
   // every step is opened relative to the last without following a link, so a

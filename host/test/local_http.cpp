@@ -117,17 +117,8 @@ void LocalHttp::answer(int fd) {
     if (n <= 0) break;
     request.append(buf, static_cast<size_t>(n));
   }
-  last_request = request;
-  ++requests;
-  ScriptedReply r = reply;
-  if (!first.empty()) {
-    r = first.front();
-    first.pop_front();
-  }
-  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n" +
-                     "Content-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
-  if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
-  head += "\r\n";
+  ScriptedReply r = take_reply(request);
+  std::string head = reply_head(r);
   transmit(head.data(), head.size());
   if (r.trickle_ms == 0) {
     transmit(r.body.data(), r.body.size());

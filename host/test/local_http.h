@@ -14,6 +14,9 @@ struct ScriptedReply {
   int trickle_ms = 0;            // pause between body bytes
 };
 
+// The status line and headers that answer with `r` (the body follows them).
+std::string reply_head(const ScriptedReply& r);
+
 class LocalHttp {
  public:
   enum class Transport { plain, tls };
@@ -30,6 +33,8 @@ class LocalHttp {
   struct Tls;
   void serve();
   void answer(int fd);
+  // Notes the request and takes the reply that answers it.
+  ScriptedReply take_reply(const std::string& request);
   int listener_ = -1;
   int port_ = 0;
   std::unique_ptr<Tls> tls_;

@@ -65,17 +65,9 @@ void LocalHttp::answer(int fd) {
     if (n <= 0) break;
     request.append(buf, static_cast<size_t>(n));
   }
-  last_request = request;
-  ++requests;
-  ScriptedReply r = reply;
-  if (!first.empty()) {
-    r = first.front();
-    first.pop_front();
-  }
-  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                     std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
-  if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
-  head += "\r\n" + (r.trickle_ms ? std::string() : r.body);
+  ScriptedReply r = take_reply(request);
+  std::string head = reply_head(r);
+  if (!r.trickle_ms) head += r.body;
   send(client, head.data(), static_cast<int>(head.size()), 0);
   for (size_t i = 0; r.trickle_ms && i < r.body.size() && !stopping_; ++i) {
     if (send(client, &r.body[i], 1, 0) < 0) break;

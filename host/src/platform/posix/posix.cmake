@@ -52,7 +52,8 @@ add_executable(host_tests ${CORE_TESTS}
   test/sim_config_test.cpp
   test/unicode_text_test.cpp
   test/scratch.cpp
-  test/local_http.cpp)
+  test/local_http.cpp
+  test/scripted_reply.cpp)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 target_link_libraries(host_tests PRIVATE host_core PkgConfig::ICU GTest::gtest_main PkgConfig::OPENSSL)
 include(GoogleTest)

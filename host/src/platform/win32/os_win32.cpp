@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "os.h"
+#include "relative_parts.h"
 #include "wide_text.h"
 
 std::string os_error_text(int code) {
@@ -101,15 +102,9 @@ Result<std::string> Os::read_file(const std::string& path) const {
 
 FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
   using Fault = FileRead::Fault;
-  std::vector<std::string> parts;
-  for (size_t start = 0; start <= relative.size();) {
-    size_t slash = std::min(relative.find_first_of("/\\", start), relative.size());
-    std::string part = relative.substr(start, slash - start);
-    if (part == "..") return read_fault(Fault::not_a_file);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    start = slash + 1;
-  }
-  if (parts.empty()) return read_fault(Fault::not_a_file);
+  std::optional<std::vector<std::string>> plain = plain_parts(relative, "/\\");
+  if (!plain) return read_fault(Fault::not_a_file);
+  const std::vector<std::string>& parts = *plain;
   std::optional<std::wstring> path = system_path(folder);
   if (!path) return read_fault(Fault::unreadable);
   // The records folder itself may be a link (a moved Documents folder); below it no

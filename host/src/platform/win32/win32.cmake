@@ -48,6 +48,7 @@ set_source_files_properties(${PROGRAM_RESOURCES} PROPERTIES OBJECT_DEPENDS
 
 add_executable(host_tests ${CORE_TESTS} ${PROGRAM_RESOURCES}
   test/win32/http_client_test.cpp
+  test/scripted_reply.cpp
   test/win32/local_http_winsock.cpp
   test/win32/program_resources_test.cpp
   test/win32/os_win32_test.cpp
