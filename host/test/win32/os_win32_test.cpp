@@ -113,6 +113,14 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
 }
 
+TEST(Win32Os, RandomBytesFromTheSystem) {
+  Os os;
+  Result<std::string> a = os.random_bytes(32), b = os.random_bytes(32);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(a.value().size(), 32u);
+  EXPECT_NE(a.value(), b.value());
+}
+
 TEST(RecordPathOnWindows, DrivesSharesAndDevicePrefixesAreRefused) {
   EXPECT_EQ(record_path("C:\\r", "2026-03-07\\x.json").value(), "C:\\r/2026-03-07/x.json");
   for (const char* name : {"C:x.json", "C:\\x.json", "\\x.json", "\\\\server\\share\\x.json", "\\\\?\\C:\\x.json",

@@ -1,5 +1,7 @@
 // The OS layer on Windows: wide-character file functions on extended paths.
 #include <windows.h>
+#include <bcrypt.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -262,4 +264,26 @@ Status Os::open_folder(const std::string& path) {
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
   return Status::done();
+}
+
+Status Os::open_in_browser(const std::string& url) {
+  std::optional<std::wstring> address = to_wide(url);
+  if (!address) return unnameable();
+  // The desktop's handler for the address's scheme, its default browser; not waited for.
+  SHELLEXECUTEINFOW run{};
+  run.cbSize = sizeof run;
+  run.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  run.lpVerb = L"open";
+  run.lpFile = address->c_str();
+  run.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&run)) return last_error();
+  return Status::done();
+}
+
+Result<std::string> Os::random_bytes(size_t count) const {
+  std::string bytes(count, '\0');
+  if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(count),
+                                      BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+    return Result<std::string>::fail(os_error_text(ERROR_GEN_FAILURE));
+  return Result<std::string>::ok(std::move(bytes));
 }

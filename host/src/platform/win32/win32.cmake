@@ -33,7 +33,7 @@ target_include_directories(host_core PUBLIC src src/platform/win32 PRIVATE ${LET
 target_include_directories(host_core SYSTEM PUBLIC ${THIRD_PARTY_DIR})
 target_compile_definitions(host_core PUBLIC
   DRONE_ADMIN_ORIGIN="${ADMIN_ORIGIN}" DRONE_ADMIN_CDN_ORIGIN="${ADMIN_CDN_ORIGIN}")
-target_link_libraries(host_core PUBLIC shell32 ole32 uuid advapi32 winhttp)
+target_link_libraries(host_core PUBLIC shell32 ole32 uuid advapi32 winhttp bcrypt)
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
