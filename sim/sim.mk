@@ -27,10 +27,14 @@ sim-fuzz-build:
 	cmake --build $(SIM_FUZZ_DIR) -j4
 
 # Each target starts from the shipped tables or the seed commands and keeps what it
-# finds in the build folder; the sources' seeds stay untouched.
+# finds in the corpus folder $(2) of the build folder; the sources' seeds stay
+# untouched. The table targets start the whole module for every table they accept,
+# and libFuzzer replays a whole corpus before its time limit counts, so the short
+# runs of `make test` start afresh from the seeds each time and only `make fuzz`
+# builds on what earlier runs found.
 define sim_fuzz_run
 	for t in $(SIM_FUZZ_TARGETS); do \
-	  mkdir -p $(SIM_FUZZ_DIR)/corpus/$$t; \
+	  mkdir -p $(SIM_FUZZ_DIR)/$(2)/$$t; \
 	  case $$t in \
 	    fuzz_spec) seeds=$(SIM_FUZZ_DIR)/seeds/spec; extra=-dict=sim/fuzz/tables.dict ;; \
 	    fuzz_field) seeds=$(SIM_FUZZ_DIR)/seeds/field; extra=-dict=sim/fuzz/tables.dict ;; \
@@ -39,7 +43,7 @@ define sim_fuzz_run
 	  echo "fuzz: $$t for $(1) s"; \
 	  log=$(SIM_FUZZ_DIR)/$$t.log; \
 	  $(SIM_FUZZ_DIR)/fuzz/$$t -max_total_time=$(1) -timeout=10 -print_final_stats=1 $$extra \
-	    -artifact_prefix=$(SIM_FUZZ_DIR)/ $(SIM_FUZZ_DIR)/corpus/$$t $$seeds >$$log 2>&1 \
+	    -artifact_prefix=$(SIM_FUZZ_DIR)/ $(SIM_FUZZ_DIR)/$(2)/$$t $$seeds >$$log 2>&1 \
 	    || { cat $$log; exit 1; }; \
 	  grep -E '^(Done|stat::number_of_executed_units)' $$log; \
 	done
@@ -53,11 +57,12 @@ sim-fuzz-seeds:
 	cp web/course.json sim/fuzz/seeds/course/* $(SIM_FUZZ_DIR)/seeds/field/
 
 test-fuzz: sim-fuzz-build sim-fuzz-seeds
-	$(call sim_fuzz_run,$(SIM_FUZZ_TEST_SECONDS))
+	rm -rf $(SIM_FUZZ_DIR)/test-corpus
+	$(call sim_fuzz_run,$(SIM_FUZZ_TEST_SECONDS),test-corpus)
 TEST_SUITES += test-fuzz
 
 fuzz: sim-fuzz-build sim-fuzz-seeds
-	$(call sim_fuzz_run,$(SIM_FUZZ_SECONDS))
+	$(call sim_fuzz_run,$(SIM_FUZZ_SECONDS),corpus)
 
 bench-sim: sim-native
 	$(SIM_NATIVE)/bench/sim_core_bench --benchmark_min_time=0.2
