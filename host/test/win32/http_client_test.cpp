@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "local_http.h"
+#include "scratch_win32.h"
+#include "user_folders.h"
 #include "sim_config.h"
 
 namespace {
@@ -67,6 +69,21 @@ TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {
   LocalHttp server;
   server.reply = answer(200, R"({"values":{"slow":"................................"}})", "", 100);
   EXPECT_FALSE(fetch(server, 1));
+}
+
+TEST(SimConfigOnWindows, CachedInTheRoamingApplicationFolder) {
+  Os os;
+  std::string cache = app_config_folder(os).value() + "\\sim-config.json";
+  remove_all(cache);
+  LocalHttp server;
+  server.reply = answer(200, R"({"version": 3, "values": {"b": 1, "a": 2}})");
+  const std::string compact = R"({"values":{"a":2,"b":1},"version":3})";
+  EXPECT_EQ(sim_config(os, server.origin()), compact);
+  EXPECT_EQ(slurp(cache), compact);
+  server.reply = answer(404, R"({"values":{}})");
+  EXPECT_EQ(sim_config(os, server.origin()), compact);
+  remove_all(cache);
+  EXPECT_EQ(sim_config(os, server.origin()), kDefaultSimConfig);
 }
 
 }  // namespace

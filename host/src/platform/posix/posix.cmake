@@ -34,10 +34,9 @@ add_custom_target(icon_set ALL DEPENDS ${ICON_FILES})
 
 add_library(host_core STATIC ${CORE_SOURCES}
   src/assets.cpp
-  src/commands.cpp
-  src/os_posix.cpp
-  src/sim_config.cpp
+  src/platform/posix/http_client_curl.cpp
   src/platform/posix/machine_id_posix.cpp
+  src/platform/posix/os_posix.cpp
   src/platform/posix/user_folders_xdg.cpp
   ${GENERATED_DIR}/letter_or_digit_ranges.inc)
 target_include_directories(host_core PUBLIC src PRIVATE ${GENERATED_DIR})

@@ -6,7 +6,8 @@
 #include <chrono>
 
 #include "app_config.h"
-#include "sim_config.h"
+#include "http_client.h"
+#include "os.h"
 #include "wide_text.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct WinHttpAgent {
   long seconds;
 };
 
-void close_agent(void* agent) {
+void close_agent(HttpHandle* agent) {
   auto* a = static_cast<WinHttpAgent*>(agent);
   WinHttpCloseHandle(a->session);
   delete a;
