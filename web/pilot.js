@@ -41,6 +41,8 @@ export class Pilot {
   constructor(spec, exam) {
     this.spec = spec;
     this.exam = exam;
+    this.out = null; // the output for the latest fresh state, held until the next
+    this.lastT = null; // the state time last seen
   }
 
   toward(state, x, z, vmax, k = 0.9) {
