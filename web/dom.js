@@ -5,7 +5,6 @@ export const $ = (id) => document.getElementById(id);
 export const show = (id) => $(id).classList.remove('hidden');
 export const hide = (id) => $(id).classList.add('hidden');
 export const toggle = (id) => $(id).classList.toggle('hidden');
-export const isShown = (id) => !$(id).classList.contains('hidden');
 export const onClick = (id, fn) => $(id).addEventListener('click', fn);
 
 export function element(tag, text, cls) {

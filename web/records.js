@@ -34,7 +34,7 @@ export const entryWho = (e) => (typeof e.who === 'string' ? e.who : NONAME);
 const textOf = (v) => (typeof v === 'string' ? v : '');
 
 // An entry's items as [title, result, reasons] texts; what is no such row is left out.
-export function entryItems(e) {
+function entryItems(e) {
   if (!Array.isArray(e.items)) return [];
   return e.items.filter(Array.isArray).map(([title, result, why]) => [textOf(title), textOf(result) || '-', textOf(why)]);
 }

@@ -1,4 +1,5 @@
-// Runs: weather wind, the commands that place the airframe, and the start-place wait.
+// Rules of runs: weather wind, the commands that place the airframe, the start-place
+// wait, the two-stick arming gesture and the hand-over from the demonstration pilot.
 import { round2 } from './numbers.js';
 
 export const WIND = [0, 1.5, 3, 5];
