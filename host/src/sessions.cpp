@@ -68,7 +68,7 @@ Result<std::string> sessions_dir(const Os& os) {
   std::optional<std::string> base = documents_folder(os);
   if (!base) base = app_config_folder(os);
   if (!base) return Result<std::string>::fail("unknown path");
-  return Result<std::string>::ok(*base + "/HarbenSim/drone");
+  return Result<std::string>::ok(*base + kPathSeparator + "HarbenSim" + kPathSeparator + "drone");
 }
 
 Result<std::string> session_save(Os& os, std::string_view json) {
@@ -82,8 +82,8 @@ Result<std::string> session_save(Os& os, std::string_view json) {
   Result<RecordPlace> place = record_place(*document);
   if (!place.ok()) return R::fail(place.error());
 
-  std::string date_folder = folder.value() + "/" + place.value().date_folder;
-  std::string path = date_folder + "/" + place.value().file_name;
+  std::string date_folder = folder.value() + kPathSeparator + place.value().date_folder;
+  std::string path = date_folder + kPathSeparator + place.value().file_name;
   if (Status s = os.create_folders(date_folder); !s.ok()) return R::fail(s.error);
   // A date folder that is a link would put the record outside the records folder.
   if (!os.is_plain_folder(date_folder)) return R::fail(kNoPlaceToSave);

@@ -5,6 +5,13 @@
 
 #include "os.h"
 
+// Between the parts of the paths the commands answer with, as the system writes them.
+#ifdef _WIN32
+inline constexpr char kPathSeparator[] = "\\";
+#else
+inline constexpr char kPathSeparator[] = "/";
+#endif
+
 // The Documents folder: the desktop's user-dirs entry, else ~/Documents.
 std::optional<std::string> documents_folder(const Os& os);
 // Per-user configuration folder of this application (the roaming counterpart).

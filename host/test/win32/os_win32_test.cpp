@@ -49,21 +49,20 @@ TEST_F(RecordsTest, RecordsFolderFromDocumentsElseRoamingAppData) {
   ASSERT_FALSE(documents_known_folder().empty());
   Result<std::string> folder = sessions_dir(os);
   ASSERT_TRUE(folder.ok());
-  EXPECT_EQ(windows_path(folder.value()), records());
+  EXPECT_EQ(folder.value(), records());
   EXPECT_EQ(app_data_folder(os), known_folder(FOLDERID_LocalAppData) + "\\kr.harben.drone");
 
   DocumentsFolderSetting unavailable(L"Q:\\nowhere");
   ASSERT_TRUE(documents_known_folder().empty());
   folder = sessions_dir(os);
   ASSERT_TRUE(folder.ok());
-  EXPECT_EQ(windows_path(folder.value()),
-            known_folder(FOLDERID_RoamingAppData) + "\\kr.harben.drone\\HarbenSim\\drone");
+  EXPECT_EQ(folder.value(), known_folder(FOLDERID_RoamingAppData) + "\\kr.harben.drone\\HarbenSim\\drone");
 }
 
 TEST_F(RecordsTest, KoreanLearnerNameRoundTrips) {
   Result<std::string> saved = session_save(os, kRecord);
   ASSERT_TRUE(saved.ok()) << saved.error();
-  EXPECT_EQ(windows_path(saved.value()), records() + "\\" + windows_path(kRecordName));
+  EXPECT_EQ(saved.value(), records() + "\\" + windows_path(kRecordName));
   // The name on disk is the UTF-16 of the Korean name, not a code-page guess.
   std::filesystem::directory_iterator date_folder(std::filesystem::u8path(records() + "\\2026-03-07"));
   EXPECT_EQ(date_folder->path().filename().wstring(), L"090503_\xD64D\xAE38\xB3D9_3f2a9c4e.json");
@@ -172,7 +171,7 @@ TEST_F(RecordsTest, OpeningCreatesTheRecordsFolder) {
   OpenedFolders shell;
   Result<std::string> opened = sessions_open(shell);
   ASSERT_TRUE(opened.ok()) << opened.error();
-  EXPECT_EQ(windows_path(opened.value()), records());
+  EXPECT_EQ(opened.value(), records());
   EXPECT_TRUE(Os().is_plain_folder(records()));
   ASSERT_EQ(shell.opened.size(), 1u);
 }
