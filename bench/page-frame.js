@@ -1,16 +1,18 @@
-// Trainer page benchmarks in headless Chromium against build/web: the time from
-// page load to the menu, and the controller's script time per display frame
-// (goal: under 1 ms) in free practice and in a demonstration of the full test.
+// Trainer page benchmarks in headless Chromium against build/web: its start-up
+// (navigation to the module's droneReady, to the loading card giving way, goal
+// under 600 ms, and to the first complete frame of the field; medians of five
+// fresh loads), and the controller's script time per display frame (goal: under
+// 1 ms) in free practice and in a demonstration of the full test.
 import { openBrowser } from '../e2e/lib/browser.js';
 import { SKIP } from '../e2e/page-lib.js';
+import { startTimes } from './start-times.js';
 
 if (SKIP) {
   console.log(`bench-page: skipped (${SKIP})`);
   process.exit(0);
 }
 
-// Times every animation-frame callback named `frame` (the controller loop) and
-// notes when the loading card gives way to the menu.
+// Times every animation-frame callback named `frame` (the controller loop).
 function instrument() {
   const times = [];
   window.__frameTimes = times;
@@ -21,13 +23,6 @@ function instrument() {
     cb(now);
     times.push(performance.now() - t0);
   });
-  new MutationObserver((_, obs) => {
-    const card = document.getElementById('loading');
-    if (card?.classList.contains('hidden')) {
-      window.__menuAt = performance.now();
-      obs.disconnect();
-    }
-  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
 }
 
 const stats = (xs) => {
@@ -37,14 +32,19 @@ const stats = (xs) => {
 };
 const ms = (v) => `${v.toFixed(3)} ms`;
 
+const VIEW = { width: 1600, height: 900 };
 const b = await openBrowser();
 try {
+  const start = await startTimes(b, '/index.html', { card: true, viewport: VIEW });
+  console.log(`trainer start-up, medians of 5 fresh loads: module ready ${start.ready_ms} ms, `
+    + `loading card gone ${start.first_state_ms} ms (goal under 600 ms), first field frame ${start.field_ms} ms; `
+    + `all ${JSON.stringify(start.all)}`);
+
   const page = await b.newPage();
-  await page.setViewportSize({ width: 1600, height: 900 });
+  await page.setViewportSize(VIEW);
   await page.addInitScript(instrument);
   await page.goto(`${b.base}/index.html`);
-  await page.waitForFunction(() => window.__menuAt, null, { timeout: 120_000 });
-  console.log(`page load to menu: ${ms(await page.evaluate(() => window.__menuAt))}`);
+  await page.waitForFunction(() => window.__drone?.S, null, { timeout: 120_000 });
 
   const measure = async (label, run, seconds) => {
     await page.evaluate(() => { window.__frameTimes.length = 0; });

@@ -50,8 +50,11 @@ test('tables carry the build tag, or the clock when build.json is missing', { sk
   await page.route('**/build.json', (r) => r.fulfill({ status: 404, body: '' }));
   await page.goto(`${b.base}/index.html`);
   await page.waitForFunction(() => window.__drone, null, { timeout: 60_000 });
-  assert.equal(seen.length, 3);
-  for (const q of seen) assert.match(q, /^\?v=\d{13}$/);
+  // The page's preload hints still name the build's tag; the page itself, without
+  // build.json, asks with the clock.
+  const clocked = seen.filter((q) => /^\?v=\d{13}$/.test(q));
+  assert.equal(clocked.length, 3, seen.join(' '));
+  assert.deepEqual(seen.filter((q) => !clocked.includes(q)), [`?v=${tag}`, `?v=${tag}`, `?v=${tag}`]);
   await page.close();
 });
 

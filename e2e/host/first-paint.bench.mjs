@@ -1,9 +1,11 @@
 // Time from starting the desktop program to the trainer page's first painted frame,
-// and how much of it the page itself takes after its navigation began.
+// and how much of it the page itself takes after its navigation began: medians of
+// fresh starts.
 import { runProgram, scratchHome } from './program.js';
 
+const RUNS = 5;
 const runs = [];
-for (let i = 0; i < 3; i++) {
+for (let i = 0; i < RUNS; i++) {
   const scratch = scratchHome();
   const started = performance.now();
   try {
@@ -21,6 +23,6 @@ if (!runs.length) {
   console.log('start to first paint: no paint seen');
   process.exit(1);
 }
-const best = runs.reduce((a, b) => (b.total < a.total ? b : a));
-console.log(`start to first paint: ${best.total.toFixed(0)} ms, of which the page ${best.page.toFixed(0)} ms `
-  + `(best of ${runs.length}, fresh profile)`);
+const median = (key) => [...runs].sort((a, b) => a[key] - b[key])[Math.floor(runs.length / 2)][key];
+console.log(`start to first paint: ${median('total').toFixed(0)} ms, of which the page ${median('page').toFixed(0)} ms `
+  + `(medians of ${runs.length} starts, fresh profile each; all ${runs.map((r) => r.total.toFixed(0)).join(', ')} ms)`);
