@@ -5,10 +5,18 @@
 
 namespace {
 
+// What the scheme serves from: the shell's tables and their decompressed files.
+struct PageFiles {
+  const ShellContext& shell;
+  DecompressedAssets assets;
+};
+
+// `body` outlives the answer (a literal or a kept asset), so it is handed to the
+// web engine without a copy.
 void respond(WebKitURISchemeRequest* request, guint status, const char* reason, const std::string& type,
-             std::string body, const std::string* policy) {
+             std::string_view body, const std::string* policy) {
   gsize size = body.size();
-  GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
+  GBytes* bytes = g_bytes_new_static(body.data(), size);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(response, status, reason);
@@ -25,7 +33,8 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const ShellContext& shell = *static_cast<const ShellContext*>(data);
+  PageFiles& files = *static_cast<PageFiles*>(data);
+  const ShellContext& shell = files.shell;
   const char* path = webkit_uri_scheme_request_get_path(request);
   const Asset* asset = nullptr;
   for (const AssetTable* table : shell.tables) {
@@ -35,7 +44,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     respond(request, 404, "Not Found", "text/plain", "Not Found", nullptr);
     return;
   }
-  std::optional<std::string> bytes = decompress_asset(*asset);
+  const std::string* bytes = files.assets.get(*asset);
   if (!bytes) {
     respond(request, 500, "Internal Server Error", "text/plain", "damaged asset", nullptr);
     return;
@@ -43,14 +52,16 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   std::string type = asset_content_type(asset->key, *bytes);
   bool html = type == "text/html";
   if (html || type == "text/css" || type == "text/javascript") type += "; charset=utf-8";
-  respond(request, 200, "OK", type, std::move(*bytes), html ? &shell.policy : nullptr);
+  respond(request, 200, "OK", type, *bytes, html ? &shell.policy : nullptr);
 }
 
 }  // namespace
 
 void register_page_scheme(void* web_context, const ShellContext& shell) {
   auto* context = static_cast<WebKitWebContext*>(web_context);
-  webkit_web_context_register_uri_scheme(context, kPageScheme, serve, const_cast<ShellContext*>(&shell), nullptr);
+  // Lives as long as the program, like the registration.
+  auto* files = new PageFiles{shell, {}};
+  webkit_web_context_register_uri_scheme(context, kPageScheme, serve, files, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);

@@ -31,6 +31,12 @@ std::optional<std::string> decompress_asset(const Asset& asset) {
   return out;
 }
 
+const std::string* DecompressedAssets::get(const Asset& asset) {
+  auto it = kept_.find(&asset);
+  if (it == kept_.end()) it = kept_.emplace(&asset, decompress_asset(asset)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
 std::string asset_content_type(std::string_view key, std::string_view bytes) {
   // Module scripts load only with a script type, and the module compiles while it
   // streams only when answered as application/wasm.
