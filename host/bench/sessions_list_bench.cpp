@@ -8,7 +8,7 @@
 #include "scratch_win32.h"
 
 // The records folder of the wine prefix's Documents, emptied before and after.
-struct BenchOs : Os {
+struct BenchOs : SystemOs {
   BenchOs() { remove_all(folder()); }
   ~BenchOs() override { remove_all(folder()); }
   static std::string folder() { return documents_known_folder() + "\\HarbenSim"; }

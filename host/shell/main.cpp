@@ -11,6 +11,7 @@
 
 #include "app_config.h"
 #include "shell.h"
+#include "system_os.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ constexpr int kStartFailed = 101;
 struct Startup {
   explicit Startup(ShellContext s) : shell(std::move(s)) {}
   ShellContext shell;
-  Os os;
+  SystemOs os;
   HostContext host{os, app_config::kAdminOrigin, [](std::function<void()> task) { std::thread(std::move(task)).detach(); }};
   int exit_code = 0;
 };
 
 void* build_context(void* out) {
-  Os os;
+  SystemOs os;
   *static_cast<std::optional<ShellContext>*>(out) = build_shell_context(os);
   return nullptr;
 }

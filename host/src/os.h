@@ -1,6 +1,7 @@
 // The few operating-system services the record store, the settings cache and the
 // window need. The store is written against this interface so tests can run it in
-// a scratch folder and make single operations fail.
+// a scratch folder and make single operations fail, and each platform supplies
+// its own implementation (system_os.h names the one this build uses).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -30,32 +31,32 @@ struct DirEntry {
 class Os {
  public:
   virtual ~Os() = default;
-  virtual std::optional<std::string> env(const char* name) const;
-  virtual Result<std::string> read_file(const std::string& path) const;
+  virtual std::optional<std::string> env(const char* name) const = 0;
+  virtual Result<std::string> read_file(const std::string& path) const = 0;
   // The regular file `relative` ("/" between parts) below `folder`. No link below
   // `folder` is followed, on the way or at the end, nothing but a regular file is
   // opened (a named pipe or device is not_a_file), and a file of more than
   // `max_bytes` is too_large without being read.
-  virtual FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const;
+  virtual FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const = 0;
   // Creates a new file and fails when anything, a link included, has its name; with
   // `durable` the bytes reach the disk before it returns.
-  virtual Status write_new_file(const std::string& path, std::string_view bytes, bool durable);
+  virtual Status write_new_file(const std::string& path, std::string_view bytes, bool durable) = 0;
   // Removes the entry itself (a link, never what it points to); a missing one is fine.
-  virtual Status remove_file(const std::string& path);
-  virtual Status create_folders(const std::string& path);
+  virtual Status remove_file(const std::string& path) = 0;
+  virtual Status create_folders(const std::string& path) = 0;
   // Replaces `to` in one step, so a reader sees the old file or the new one, never a mix.
-  virtual Status rename_replace(const std::string& from, const std::string& to);
+  virtual Status rename_replace(const std::string& from, const std::string& to) = 0;
   // Entries as the system returns them; false when the folder cannot be opened.
   // A read error part-way keeps what was listed before it.
-  virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const;
+  virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // A folder itself, not a link to one.
-  virtual bool is_plain_folder(const std::string& path) const;
+  virtual bool is_plain_folder(const std::string& path) const = 0;
   // Starts the desktop's file manager on `path` without waiting for it.
-  virtual Status open_folder(const std::string& path);
+  virtual Status open_folder(const std::string& path) = 0;
   // Starts the desktop's web browser on `url` without waiting for it.
-  virtual Status open_in_browser(const std::string& url);
+  virtual Status open_in_browser(const std::string& url) = 0;
   // `count` bytes from the system's cryptographic random source.
-  virtual Result<std::string> random_bytes(size_t count) const;
+  virtual Result<std::string> random_bytes(size_t count) const = 0;
 };
 
 // The system's message for an error number, in the form "message (os error N)".

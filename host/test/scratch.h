@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "os.h"
+#include "system_os.h"
 
-class ScratchOs : public Os {
+class ScratchOs : public SystemOs {
  public:
   ScratchOs();  // HOME and XDG_CONFIG_HOME inside a new temporary folder
   ~ScratchOs() override;

@@ -72,7 +72,7 @@ TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {
 }
 
 TEST(SimConfigOnWindows, CachedInTheRoamingApplicationFolder) {
-  Os os;
+  SystemOs os;
   std::string cache = app_config_folder(os).value() + "\\sim-config.json";
   remove_all(cache);
   LocalHttp server;

@@ -107,13 +107,13 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   EXPECT_GT(denied.size(), std::string(" (os error 5)").size());
   EXPECT_EQ(denied.substr(denied.size() - 13), " (os error 5)");
   EXPECT_EQ(denied.find('\n'), std::string::npos);
-  Os os;
+  SystemOs os;
   Status missing = os.write_new_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(Win32Os, RandomBytesFromTheSystem) {
-  Os os;
+  SystemOs os;
   Result<std::string> a = os.random_bytes(32), b = os.random_bytes(32);
   ASSERT_TRUE(a.ok() && b.ok());
   EXPECT_EQ(a.value().size(), 32u);
@@ -147,7 +147,7 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   DocumentsFolderSetting fixture(L"C:\\link-fixture");
   std::string root = "C:\\link-fixture\\HarbenSim\\drone";
   ASSERT_TRUE(exists(root + "\\loop")) << "the folder link is made by the test runner";
-  EXPECT_FALSE(Os().is_plain_folder(root + "\\loop"));
+  EXPECT_FALSE(SystemOs().is_plain_folder(root + "\\loop"));
   put_file(root + "\\r0.json", kRecord, 1700000004);
   put_file(root + "\\a\\r1.json", kRecord, 1700000003);
   put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
@@ -158,7 +158,7 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   EXPECT_EQ(files, "r0.json a/r1.json a/b/r2.json ");
 }
 
-class OpenedFolders : public Os {
+class OpenedFolders : public SystemOs {
  public:
   Status open_folder(const std::string& path) override {
     opened.push_back(path);
@@ -172,12 +172,12 @@ TEST_F(RecordsTest, OpeningCreatesTheRecordsFolder) {
   Result<std::string> opened = sessions_open(shell);
   ASSERT_TRUE(opened.ok()) << opened.error();
   EXPECT_EQ(opened.value(), records());
-  EXPECT_TRUE(Os().is_plain_folder(records()));
+  EXPECT_TRUE(SystemOs().is_plain_folder(records()));
   ASSERT_EQ(shell.opened.size(), 1u);
 }
 
 TEST(AppInfoOnWindows, DeviceIsStableAndHidesTheMachineGuid) {
-  Os os;
+  SystemOs os;
   std::string device = device_id(os);
   EXPECT_EQ(device.size(), 32u);
   EXPECT_EQ(device.find_first_not_of("0123456789abcdef"), std::string::npos);

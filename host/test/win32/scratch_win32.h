@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "os.h"
+#include "system_os.h"
 
 // Starts and ends each test without records.
 class RecordsTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  Os os;
+  SystemOs os;
 };
 
 // The Documents known folder, as the user's shell folder settings give it.

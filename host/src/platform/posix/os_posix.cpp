@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "os.h"
+#include "os_posix.h"
 #include "relative_parts.h"
 
 extern char** environ;
@@ -98,13 +98,13 @@ Status start_detached(const char* program, const std::string& argument) {
 
 }  // namespace
 
-std::optional<std::string> Os::env(const char* name) const {
+std::optional<std::string> PosixOs::env(const char* name) const {
   const char* value = std::getenv(name);
   if (!value) return std::nullopt;
   return std::string(value);
 }
 
-Result<std::string> Os::read_file(const std::string& path) const {
+Result<std::string> PosixOs::read_file(const std::string& path) const {
   if (cut_short(path)) return Result<std::string>::fail(os_error_text(EINVAL));
   // Non-blocking so a named pipe given a record's name cannot stall the window.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -126,7 +126,7 @@ Result<std::string> Os::read_file(const std::string& path) const {
   return Result<std::string>::ok(std::move(text));
 }
 
-FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
+FileRead PosixOs::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
   using Fault = FileRead::Fault;
   if (cut_short(folder) || cut_short(relative)) return read_fault(Fault::unreadable);
   std::optional<std::vector<std::string>> plain = plain_parts(relative, "/");
@@ -172,7 +172,7 @@ FileRead Os::read_file_below(const std::string& folder, const std::string& relat
   return r;
 }
 
-Status Os::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
+Status PosixOs::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   if (cut_short(path)) return Status{os_error_text(EINVAL)};
   // O_EXCL also refuses a link in the file's place, dangling or not.
   Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
@@ -193,13 +193,13 @@ Status Os::write_new_file(const std::string& path, std::string_view bytes, bool 
   return Status::done();
 }
 
-Status Os::remove_file(const std::string& path) {
+Status PosixOs::remove_file(const std::string& path) {
   if (cut_short(path)) return Status{os_error_text(EINVAL)};
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
   return Status::done();
 }
 
-Status Os::create_folders(const std::string& path) {
+Status PosixOs::create_folders(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Status::done();
@@ -214,13 +214,13 @@ Status Os::create_folders(const std::string& path) {
   return Status::done();
 }
 
-Status Os::rename_replace(const std::string& from, const std::string& to) {
+Status PosixOs::rename_replace(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
   sync_folder(parent_of(to));
   return Status::done();
 }
 
-bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+bool PosixOs::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
   DIR* dir = ::opendir(path.c_str());
   if (!dir) return false;
   int dfd = ::dirfd(dir);
@@ -245,16 +245,16 @@ bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const 
   return true;
 }
 
-bool Os::is_plain_folder(const std::string& path) const {
+bool PosixOs::is_plain_folder(const std::string& path) const {
   struct stat st;
   return !cut_short(path) && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Status Os::open_folder(const std::string& path) { return start_detached("xdg-open", path); }
+Status PosixOs::open_folder(const std::string& path) { return start_detached("xdg-open", path); }
 
-Status Os::open_in_browser(const std::string& url) { return start_detached("xdg-open", url); }
+Status PosixOs::open_in_browser(const std::string& url) { return start_detached("xdg-open", url); }
 
-Result<std::string> Os::random_bytes(size_t count) const {
+Result<std::string> PosixOs::random_bytes(size_t count) const {
   std::string bytes(count, '\0');
   for (size_t got = 0; got < count;) {
     ssize_t n = ::getrandom(bytes.data() + got, count - got, 0);

@@ -39,7 +39,7 @@ add_library(host_core STATIC ${CORE_SOURCES}
   src/platform/posix/os_posix.cpp
   src/platform/posix/user_folders_xdg.cpp
   ${GENERATED_DIR}/letter_or_digit_ranges.inc)
-target_include_directories(host_core PUBLIC src PRIVATE ${GENERATED_DIR})
+target_include_directories(host_core PUBLIC src src/platform/posix PRIVATE ${GENERATED_DIR})
 target_compile_definitions(host_core PUBLIC
   DRONE_ADMIN_ORIGIN="${ADMIN_ORIGIN}" DRONE_ADMIN_CDN_ORIGIN="${ADMIN_CDN_ORIGIN}")
 target_link_libraries(host_core PUBLIC PkgConfig::CURL PkgConfig::BROTLI nlohmann_json::nlohmann_json)

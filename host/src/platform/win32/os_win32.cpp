@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "os.h"
+#include "os_win32.h"
 #include "relative_parts.h"
 #include "wide_text.h"
 
@@ -82,7 +82,7 @@ DWORD rename_by_handle(const std::wstring& from, const std::wstring& to) {
 
 }  // namespace
 
-std::optional<std::string> Os::env(const char* name) const {
+std::optional<std::string> Win32Os::env(const char* name) const {
   std::optional<std::wstring> key = to_wide(name);
   if (!key) return std::nullopt;
   DWORD n = GetEnvironmentVariableW(key->c_str(), nullptr, 0);
@@ -93,7 +93,7 @@ std::optional<std::string> Os::env(const char* name) const {
   return from_wide(value);
 }
 
-Result<std::string> Os::read_file(const std::string& path) const {
+Result<std::string> Win32Os::read_file(const std::string& path) const {
   using R = Result<std::string>;
   size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) return R::fail(unnameable().error);
@@ -102,7 +102,7 @@ Result<std::string> Os::read_file(const std::string& path) const {
   return R::ok(std::move(file.text));
 }
 
-FileRead Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
+FileRead Win32Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
   using Fault = FileRead::Fault;
   std::optional<std::vector<std::string>> plain = plain_parts(relative, "/\\");
   if (!plain) return read_fault(Fault::not_a_file);
@@ -150,7 +150,7 @@ FileRead Os::read_file_below(const std::string& folder, const std::string& relat
   return r;
 }
 
-Status Os::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
+Status Win32Os::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return unnameable();
   // CREATE_NEW also refuses a link in the file's place, dangling or not.
@@ -167,7 +167,7 @@ Status Os::write_new_file(const std::string& path, std::string_view bytes, bool 
   return Status::done();
 }
 
-Status Os::remove_file(const std::string& path) {
+Status Win32Os::remove_file(const std::string& path) {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return unnameable();
   DWORD attributes = GetFileAttributesW(p->c_str());
@@ -180,7 +180,7 @@ Status Os::remove_file(const std::string& path) {
   return Status::done();
 }
 
-Status Os::create_folders(const std::string& path) {
+Status Win32Os::create_folders(const std::string& path) {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return unnameable();
   std::vector<std::wstring> missing;
@@ -203,7 +203,7 @@ Status Os::create_folders(const std::string& path) {
   return Status::done();
 }
 
-Status Os::rename_replace(const std::string& from, const std::string& to) {
+Status Win32Os::rename_replace(const std::string& from, const std::string& to) {
   std::optional<std::wstring> source = system_path(from), target = system_path(to);
   if (!source || !target) return unnameable();
   if (MoveFileExW(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -215,7 +215,7 @@ Status Os::rename_replace(const std::string& from, const std::string& to) {
   return error_status(second == ERROR_DIR_NOT_EMPTY ? second : first);
 }
 
-bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+bool Win32Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return false;
   if (p->empty() || p->back() != L'\\') *p += L'\\';
@@ -241,7 +241,7 @@ bool Os::list_folder(const std::string& path, std::vector<DirEntry>& out) const 
   return true;
 }
 
-bool Os::is_plain_folder(const std::string& path) const {
+bool Win32Os::is_plain_folder(const std::string& path) const {
   std::optional<std::wstring> p = system_path(path);
   if (!p) return false;
   DWORD attributes = GetFileAttributesW(p->c_str());
@@ -249,7 +249,7 @@ bool Os::is_plain_folder(const std::string& path) const {
          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-Status Os::open_folder(const std::string& path) {
+Status Win32Os::open_folder(const std::string& path) {
   std::optional<std::wstring> folder = to_wide(path);
   if (!folder) return unnameable();
   for (wchar_t& c : *folder)
@@ -266,7 +266,7 @@ Status Os::open_folder(const std::string& path) {
   return Status::done();
 }
 
-Status Os::open_in_browser(const std::string& url) {
+Status Win32Os::open_in_browser(const std::string& url) {
   std::optional<std::wstring> address = to_wide(url);
   if (!address) return unnameable();
   // The desktop's handler for the address's scheme, its default browser; not waited for.
@@ -280,7 +280,7 @@ Status Os::open_in_browser(const std::string& url) {
   return Status::done();
 }
 
-Result<std::string> Os::random_bytes(size_t count) const {
+Result<std::string> Win32Os::random_bytes(size_t count) const {
   std::string bytes(count, '\0');
   if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(count),
                                       BCRYPT_USE_SYSTEM_PREFERRED_RNG)))

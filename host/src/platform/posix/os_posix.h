@@ -1,0 +1,20 @@
+// The operating-system services on Linux and other POSIX systems: paths are
+// opened relative to folder descriptors so no link is followed on the way.
+#pragma once
+#include "os.h"
+
+class PosixOs : public Os {
+ public:
+  std::optional<std::string> env(const char* name) const override;
+  Result<std::string> read_file(const std::string& path) const override;
+  FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const override;
+  Status write_new_file(const std::string& path, std::string_view bytes, bool durable) override;
+  Status remove_file(const std::string& path) override;
+  Status create_folders(const std::string& path) override;
+  Status rename_replace(const std::string& from, const std::string& to) override;
+  bool list_folder(const std::string& path, std::vector<DirEntry>& out) const override;
+  bool is_plain_folder(const std::string& path) const override;
+  Status open_folder(const std::string& path) override;
+  Status open_in_browser(const std::string& url) override;
+  Result<std::string> random_bytes(size_t count) const override;
+};
