@@ -50,8 +50,9 @@ async function endGroup(pid, grace = 10000) {
 }
 
 // Runs the program until its page says "quit" (or the time runs out) and answers
-// the parsed messages, the exit code and stderr.
-export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onMessage }) {
+// the parsed messages, the exit code and stderr; onWindow is called when the
+// window has first been drawn.
+export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onMessage, onWindow }) {
   return new Promise((resolve, reject) => {
     const child = spawn(binary, [], {
       env: {
@@ -78,6 +79,7 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
       while ((nl = pending.indexOf('\n')) >= 0) {
         const line = pending.slice(0, nl);
         pending = pending.slice(nl + 1);
+        if (line === 'WINDOW drawn') onWindow?.();
         if (!line.startsWith('TEST ')) continue;
         const text = line.slice(5);
         let message = text;

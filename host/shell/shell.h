@@ -24,9 +24,14 @@ std::optional<ShellContext> build_shell_context(const Os& os);
 // The scheme the page is served under; only its pages may call the bridge.
 inline constexpr char kPageScheme[] = "drone";
 inline constexpr char kPageOrigin[] = "drone://localhost";
+// The page's background colour, which its loading card fades into.
+inline constexpr char kPageBackground[] = "#0f172a";
 
 // Creates the window "main" with its web view; false when that fails.
 bool open_main_window(ShellContext& shell, HostContext& host, std::string& error);
+
+// Lets the web engine paint the page in memory where the computer offers no GPU.
+void choose_page_painting(void* settings);
 
 // Answers the page's requests under kPageScheme from the asset tables.
 void register_page_scheme(void* web_context, const ShellContext& shell);
@@ -44,6 +49,9 @@ void ask_where_downloads_go(void* web_context, void* window);
 
 // Test build: extra pages, an extra injected script and a result channel on stdout.
 void install_test_hooks(void* content_manager, void* settings, ShellContext& shell);
+
+// Test build: says on stdout when the window has first been drawn.
+void report_first_draw(void* window);
 
 // Test build: downloads go straight into this folder; never set in the shipped program.
 std::optional<std::string> test_download_folder();

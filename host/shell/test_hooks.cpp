@@ -20,7 +20,18 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   if (quit) gtk_main_quit();
 }
 
+gboolean on_first_draw(GtkWidget* window, cairo_t*, gpointer) {
+  std::printf("WINDOW drawn\n");
+  std::fflush(stdout);
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_draw), nullptr);
+  return FALSE;
+}
+
 }  // namespace
+
+void report_first_draw(void* window) {
+  g_signal_connect_after(window, "draw", G_CALLBACK(on_first_draw), nullptr);
+}
 
 void install_test_hooks(void* content_manager, void* settings, ShellContext& shell) {
   auto* manager = static_cast<WebKitUserContentManager*>(content_manager);
@@ -57,6 +68,7 @@ std::optional<std::string> test_admin_origin() {
 }
 #else
 void install_test_hooks(void*, void*, ShellContext&) {}
+void report_first_draw(void*) {}
 std::optional<std::string> test_download_folder() { return std::nullopt; }
 std::optional<std::string> test_admin_origin() { return std::nullopt; }
 bool test_break_engine() { return false; }

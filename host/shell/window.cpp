@@ -42,6 +42,22 @@ WebKitWebContext* profile_context(HostContext& host) {
   return context;
 }
 
+// Until the page paints, the window shows the page's own background instead of
+// the theme's grey and the web view's white: the window itself before the web view
+// draws anything, then the view before the page's first frame.
+void paint_page_background(GtkWidget* window, WebKitWebView* view) {
+  GdkRGBA background;
+  gdk_rgba_parse(&background, kPageBackground);
+  webkit_web_view_set_background_color(view, &background);
+  gchar* css = g_strdup_printf("* { background-color: %s; }", kPageBackground);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  g_free(css);
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_FINISHED) g_page_loaded = true;
 }
@@ -77,6 +93,7 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitSettings* settings = webkit_settings_new_with_settings("enable-developer-extras", FALSE,
                                                                "enable-webgl", TRUE, nullptr);
+  choose_page_painting(settings);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "settings", settings, nullptr));
   if (!view) {
@@ -89,8 +106,16 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   g_object_unref(settings);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_engine_lost), window);
+  // The web engine's helper processes are the slowest part of the start: the load
+  // starts them, and the window is built and shown while they come up.
+  std::string uri = std::string(kPageOrigin) + shell.start_path;
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+
   gtk_window_set_title(GTK_WINDOW(window), app_config::kWindowTitle);
   gtk_widget_set_name(window, "main");
+  paint_page_background(window, WEBKIT_WEB_VIEW(view));
   gtk_window_set_default_size(GTK_WINDOW(window), kRestoredWidth, kRestoredHeight);
   gtk_widget_set_size_request(view, kMinWidth, kMinHeight);
   if (GdkPixbuf* icon = window_icon(shell)) {
@@ -100,14 +125,11 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   gtk_container_add(GTK_CONTAINER(window), view);
   ask_where_downloads_go(context, window);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_engine_lost), window);
+  report_first_draw(window);
   gtk_window_maximize(GTK_WINDOW(window));
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view);
 
-  std::string uri = std::string(kPageOrigin) + shell.start_path;
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
   if (test_break_engine()) webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
   return true;
 }
