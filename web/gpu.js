@@ -37,12 +37,16 @@ export function tidy(s) {
   return device.replace(/\s+/g, ' ').trim().slice(0, NAME_MAX);
 }
 
+// Only the renderer's name is read: a context without the buffers a drawing needs
+// is quicker to make and names the same renderer.
+const PROBE = { antialias: false, depth: false, stencil: false };
+
 // Never throws: a browser without WebGL, or one that refuses the context, gives an
 // empty name and the unknown tier.
 export function gpuInfo(doc = globalThis.document) {
   let name = '';
   try {
-    const gl = doc.createElement('canvas').getContext('webgl2') || doc.createElement('canvas').getContext('webgl');
+    const gl = doc.createElement('canvas').getContext('webgl2', PROBE) || doc.createElement('canvas').getContext('webgl', PROBE);
     if (gl) {
       const debug = gl.getExtension('WEBGL_debug_renderer_info');
       name = String((debug && gl.getParameter(debug.UNMASKED_RENDERER_WEBGL)) || gl.getParameter(gl.RENDERER) || '');

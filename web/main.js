@@ -30,7 +30,7 @@ import { HelpDialog } from './panels/helpdialog.js';
 // ---- start-up --------------------------------------------------------------------
 const params = new URLSearchParams(location.search);
 const tables = await loadTables();
-const sim = new SimLink(tables);
+const sim = new SimLink(tables, showField);
 const cmd = (...cmds) => sim.cmd(...cmds);
 const invoke = hostInvoke();
 if (params.get('ui') === '0') document.body.classList.add('noui');
@@ -96,10 +96,6 @@ await sim.start();
 function frame(now) {
   try {
     const dt = clock.step(now);
-    if (sim.firstState()) {
-      hide('loading');
-      startFromUrl();
-    }
     const state = sim.state;
     const run = runs.current;
     const learner = merge(keys.update(dt), pad.update(), sticks.on ? sticks.v : null);
@@ -124,6 +120,12 @@ function frame(now) {
   } finally {
     requestAnimationFrame(frame);
   }
+}
+
+// At the first state the field is there to be seen.
+function showField() {
+  hide('loading');
+  startFromUrl();
 }
 
 function armByGesture(state, inp) {

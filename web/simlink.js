@@ -2,26 +2,37 @@
 // start, the commands and sticks the page writes, the states it publishes.
 import { CENTRED } from './input.js';
 
-// The simulation module is compiled while it streams in, from the moment the
-// page's scripts run, rather than once the loader is started at the end of the
-// page's start-up. Where the browser cannot, the loader fetches it itself.
+// The simulation module is compiled while it streams in, and its loader script is
+// read, from the moment the page's scripts run, rather than once the loader is
+// started at the end of the page's start-up: both take their time while the page
+// sets itself up. Reading the loader only defines its `init`; the module starts
+// when that is called. Where the browser cannot compile while streaming, the
+// loader fetches the module itself.
 const compiling = typeof WebAssembly?.compileStreaming === 'function'
   ? WebAssembly.compileStreaming(fetch(new URL('./simcore_bg.wasm', import.meta.url)))
   : Promise.reject(new Error('no streaming compile'));
 compiling.catch(() => {}); // answered in start()
+const loading = import('./simcore.js');
+loading.catch(() => {}); // answered in start()
 
 export class SimLink {
-  constructor({ course, spec }) {
+  // `onFirstState` is called once, when the first state has arrived.
+  constructor({ course, spec }, onFirstState) {
     this.state = null; // the latest published state, parsed once on arrival
     this.fresh = false; // a state arrived since the last frame ended
-    this.seen = false; // some frame has already had a state
     window.droneSpec = JSON.stringify(spec);
     window.droneCourse = JSON.stringify(course);
     window.droneCmds = [];
     window.droneIn = { ...CENTRED };
     window.droneState = (text) => {
+      const first = this.state === null;
       this.state = JSON.parse(text);
       this.fresh = true;
+      // The state comes inside the module's frame. Told once that frame's work is
+      // done but before it is drawn, the page shows the field in this frame, not a
+      // whole (slow, on software graphics) frame later, and a fault of the page's
+      // never breaks the module's frame.
+      if (first) queueMicrotask(onFirstState);
     };
     window.droneReady = () => {};
   }
@@ -37,20 +48,13 @@ export class SimLink {
     window.droneIn = sticks;
   }
 
-  // True on the first frame that has a state.
-  firstState() {
-    if (!this.state || this.seen) return false;
-    this.seen = true;
-    return true;
-  }
-
   endFrame() {
     this.fresh = false;
   }
 
   // Loads and starts the module; it begins publishing states from its first frame.
   async start() {
-    const { default: init } = await import('./simcore.js');
+    const { default: init } = await loading;
     const wasm = await compiling.catch(() => null);
     await init(wasm ? { instantiateWasm: (imports, ready) => instantiate(wasm, imports, ready) } : {});
   }
