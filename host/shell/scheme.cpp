@@ -1,13 +1,31 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "shell.h"
 
 namespace {
 
 // What the scheme serves from: the shell's tables and their decompressed files.
+// The files are decompressed on a thread of their own while the web engine's
+// processes start, so no request holds up the window's thread while the
+// simulation module, by far the biggest file, is decompressed; a request that
+// comes before they are ready waits for them.
 struct PageFiles {
+  explicit PageFiles(const ShellContext& s) : shell(s) {}
   const ShellContext& shell;
+  DecompressedAssets assets;
+  bool ready = false;
+  std::vector<WebKitURISchemeRequest*> waiting;
+};
+
+// The decompressed files on their way to the window's thread.
+struct Prepared {
+  PageFiles* files;
   DecompressedAssets assets;
 };
 
@@ -32,8 +50,7 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
   g_bytes_unref(bytes);
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer data) {
-  PageFiles& files = *static_cast<PageFiles*>(data);
+void answer(PageFiles& files, WebKitURISchemeRequest* request) {
   const ShellContext& shell = files.shell;
   const char* path = webkit_uri_scheme_request_get_path(request);
   const Asset* asset = nullptr;
@@ -55,12 +72,47 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   respond(request, 200, "OK", type, *bytes, html ? &shell.policy : nullptr);
 }
 
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  PageFiles& files = *static_cast<PageFiles*>(data);
+  if (files.ready) {
+    answer(files, request);
+    return;
+  }
+  files.waiting.push_back(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
+}
+
+gboolean hand_over(gpointer data) {
+  std::unique_ptr<Prepared> prepared(static_cast<Prepared*>(data));
+  PageFiles& files = *prepared->files;
+  files.assets = std::move(prepared->assets);
+  files.ready = true;
+  for (WebKitURISchemeRequest* request : files.waiting) {
+    answer(files, request);
+    g_object_unref(request);
+  }
+  files.waiting.clear();
+  return G_SOURCE_REMOVE;
+}
+
+void prepare(PageFiles* files, std::vector<const AssetTable*> tables) {
+  auto* prepared = new Prepared{files, {}};
+  for (const AssetTable* table : tables) {
+    for (size_t i = 0; i < table->count; ++i) prepared->assets.get(table->assets[i]);
+  }
+  g_idle_add_full(G_PRIORITY_DEFAULT, hand_over, prepared, nullptr);
+}
+
 }  // namespace
 
 void register_page_scheme(void* web_context, const ShellContext& shell) {
   auto* context = static_cast<WebKitWebContext*>(web_context);
   // Lives as long as the program, like the registration.
-  auto* files = new PageFiles{shell, {}};
+  auto* files = new PageFiles(shell);
+  try {
+    std::thread(prepare, files, shell.tables).detach();
+  } catch (const std::system_error&) {
+    files->ready = true;  // each file is then decompressed on its first request
+  }
   webkit_web_context_register_uri_scheme(context, kPageScheme, serve, files, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
