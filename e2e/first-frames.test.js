@@ -1,6 +1,7 @@
 // The first frames of the real module on the bare page, as a learner would see
-// them: the sky's colour while the renderer starts, then the whole field at once,
-// never a scene half built in between. Every frame the module draws is read back,
+// them: the canvas left undrawn until the first state is out, the sky's colour
+// while the renderer starts, then the whole field at once, never a scene half
+// built in between. Every frame the module draws is read back,
 // small, right after it is drawn; a contact sheet of them is kept in
 // build/e2e-shots/first-frames.png.
 import { test } from 'node:test';
@@ -38,6 +39,7 @@ function captureFrames({ width, height, after }) {
 }
 
 const DAY_SKY = [0.62, 0.77, 0.93].map((v) => Math.round(v * 255));
+const isBlank = (f) => f.every((v, i) => i % 4 === 3 || v === 0);
 const isSky = (f) => f.every((v, i) => i % 4 === 3 || Math.abs(v - DAY_SKY[i % 4]) <= 3);
 // Mean difference per channel between two frames.
 const difference = (a, b) => a.reduce((s, v, i) => s + (i % 4 === 3 ? 0 : Math.abs(v - b[i])), 0) / (a.length * 0.75);
@@ -59,7 +61,7 @@ function contactSheet(page, frames, file) {
   });
 }
 
-test('the first frames show the sky, then the whole field at once', { skip: SKIP }, async () => {
+test('the first frames show nothing, then the sky, then the whole field at once', { skip: SKIP }, async () => {
   const b = await openBrowser();
   try {
     const page = await b.newPage();
@@ -76,9 +78,9 @@ test('the first frames show the sky, then the whole field at once', { skip: SKIP
     await contactSheet(page, frames, 'first-frames.png');
 
     const whole = frames[frames.length - 1];
-    const kinds = frames.map((f) => (isSky(f) ? 's' : difference(f, whole) < 2 ? 'F' : '?'));
+    const kinds = frames.map((f) => (isBlank(f) ? 'b' : isSky(f) ? 's' : difference(f, whole) < 2 ? 'F' : '?'));
     const sequence = kinds.join('');
-    assert.match(sequence, /^s+F+$/, `frames (s sky, F whole field, ? anything else): ${sequence}; ` +
+    assert.match(sequence, /^b*s+F+$/, `frames (b undrawn, s sky, F whole field, ? anything else): ${sequence}; ` +
       `differences from the whole field: ${frames.map((f) => difference(f, whole).toFixed(1)).join(' ')}`);
     assert.ok(!isSky(whole), 'the field is drawn in the end');
   } finally {

@@ -94,4 +94,23 @@ TEST(ResourceTicks, ASystemDoesNotSeeItsOwnWriteOnItsNextRun) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
 }
 
+TEST(RunConditions, APassedOverSystemHasNotRunAndSeesWritesSinceItsLastRealRun) {
+  World w;
+  w.insert_resource(Counter{});
+  std::vector<std::string> log;
+  Schedule s;
+  int frame = 0;
+  s.add([&](World& world, const SystemRun&) { if (frame == 2) world.res_mut<Counter>().n++; });
+  s.add(
+      [&](World& world, const SystemRun& run) {
+        log.push_back("frame " + std::to_string(frame) + (run.first ? " first" : "") +
+                      (world.changed_since<Counter>(run.last_run) ? " changed" : ""));
+      },
+      [&](const World&) { return frame != 2 && frame != 0; });
+  for (frame = 0; frame < 5; ++frame) s.run(w);
+  // Frame 0 and 2 pass it over: its first run is frame 1, and frame 3 still sees
+  // the write made in frame 2.
+  EXPECT_EQ(log, (std::vector<std::string>{"frame 1 first changed", "frame 3 changed", "frame 4"}));
+}
+
 }  // namespace

@@ -77,7 +77,7 @@ std::string ready_summary(const Spec& spec) {
 
 bool publish_due(FlightState& s, float frame_dt) {
   s.pub_timer += frame_dt;
-  if (s.pub_timer < 0.05f) return false;
+  if (s.pub_timer < kPublishInterval) return false;
   s.pub_timer = 0.0f;
   return true;
 }

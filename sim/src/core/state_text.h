@@ -8,6 +8,9 @@
 std::string state_text(const FlightState& state);
 std::string ready_summary(const Spec& spec);
 
+// Frame time between two publications, and before the first.
+constexpr float kPublishInterval = 0.05f;
+
 // Counts frame time toward the next publication; true when one is due. Time beyond
 // the interval is dropped, so a long frame publishes once, not several times.
 bool publish_due(FlightState& state, float frame_dt);

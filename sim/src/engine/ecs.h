@@ -192,21 +192,30 @@ struct SystemRun {
 };
 
 using SystemFn = std::function<void(World&, const SystemRun&)>;
+// Whether a system runs in this pass. A system that is passed over has not run:
+// it keeps its last-run tick and stays on its first run.
+using RunCondition = std::function<bool(const World&)>;
 
 // An ordered list of systems; each keeps its own last-run tick.
 class Schedule {
  public:
-  void add(SystemFn fn) { systems_.push_back({std::move(fn), {}}); }
+  void add(SystemFn fn, RunCondition when = {}) { systems_.push_back({std::move(fn), std::move(when), {}}); }
   void run(World& world) {
-    for (auto& [fn, run] : systems_) {
+    for (Entry& entry : systems_) {
+      if (entry.when && !entry.when(world)) continue;
       std::uint64_t started = world.advance_tick();
-      fn(world, run);
-      run.last_run = started;
-      run.first = false;
+      entry.fn(world, entry.run);
+      entry.run.last_run = started;
+      entry.run.first = false;
     }
   }
   bool empty() const { return systems_.empty(); }
 
  private:
-  std::vector<std::pair<SystemFn, SystemRun>> systems_;
+  struct Entry {
+    SystemFn fn;
+    RunCondition when;
+    SystemRun run;
+  };
+  std::vector<Entry> systems_;
 };

@@ -16,25 +16,45 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(v);
 }
 
+// Where one sample of the grid falls on the lattice: the cell's two corners (the
+// second wrapped) and the smoothed position between them. It is the same for a
+// whole column, or row, so each is worked out once.
+struct LatticeStep {
+  int near = 0;
+  int far = 0;
+  float t = 0;
+};
+
+std::vector<LatticeStep> lattice_steps(int n) {
+  std::vector<LatticeStep> steps(kNoiseSize);
+  for (int i = 0; i < kNoiseSize; ++i) {
+    const float f = static_cast<float>(i) / kNoiseSize * n;
+    const int cell = static_cast<int>(f);
+    steps[i] = {cell % n, (cell + 1) % n, smooth(f - cell)};
+  }
+  return steps;
+}
+
 }  // namespace
 
 std::vector<float> value_noise(int n, std::uint32_t seed) {
   std::vector<float> lattice(static_cast<std::size_t>(n) * n);
   std::uint32_t state = seed;
   for (float& v : lattice) v = rand01(state);
-  auto lat = [&](int c, int r) { return lattice[(r % n) * n + (c % n)]; };
 
+  const std::vector<LatticeStep> steps = lattice_steps(n);
   std::vector<float> out(kNoiseSize * kNoiseSize);
   for (int y = 0; y < kNoiseSize; ++y) {
+    const LatticeStep& row = steps[y];
+    const float* top = &lattice[row.near * n];
+    const float* bottom = &lattice[row.far * n];
+    const float sy = row.t;
+    float* line = &out[y * kNoiseSize];
     for (int x = 0; x < kNoiseSize; ++x) {
-      const float fx = static_cast<float>(x) / kNoiseSize * n;
-      const float fy = static_cast<float>(y) / kNoiseSize * n;
-      const int ix = static_cast<int>(fx);
-      const int iy = static_cast<int>(fy);
-      const float sx = smooth(fx - ix);
-      const float sy = smooth(fy - iy);
-      const float a = lat(ix, iy), b = lat(ix + 1, iy), c = lat(ix, iy + 1), d = lat(ix + 1, iy + 1);
-      out[y * kNoiseSize + x] = a + sx * (b - a) + sy * (c - a) + sy * sx * (a - b - c + d);
+      const LatticeStep& col = steps[x];
+      const float sx = col.t;
+      const float a = top[col.near], b = top[col.far], c = bottom[col.near], d = bottom[col.far];
+      line[x] = a + sx * (b - a) + sy * (c - a) + sy * sx * (a - b - c + d);
     }
   }
   return out;

@@ -1,6 +1,13 @@
 #pragma once
-// The renderer as an engine system: registered in App::late after transform
-// propagation, it draws the world into the current WebGL2 context once per frame.
+// The renderer as an engine system, registered in App::late after transform
+// propagation: it draws the world into the current WebGL2 context once per frame.
 #include "ecs.h"
 
-void render_frame(World& world, const SystemRun& run);
+// The canvas is left alone until the frame after the simulation's first state.
+// A new WebGL context's first drawn frames cost the browser a long wait for its
+// GPU side to settle, and the renderer's code is compiled when it first runs;
+// either would hold back the frames that lead to that state, and the page's
+// frame that answers it. Whatever keeps the canvas runs on this condition too.
+bool drawing_due(const World& world);
+
+void add_render_systems(Schedule& late);

@@ -1,8 +1,7 @@
 #pragma once
-// The renderer's start, spread over the first frames. The page gets its frames,
-// and with them the simulation's state, from the very first one on: until the
-// whole field can be drawn the canvas shows only the sky's colour, never a scene
-// half built. Meanwhile the programs are compiled and the scene's meshes and
+// The renderer's start, spread over its first frames, which begin once the
+// simulation's first state is out: until the whole field can be drawn the canvas
+// shows only the sky's colour, never a scene half built. Meanwhile the programs are compiled and the scene's meshes and
 // images put on the GPU a share per frame, and the field is drawn in the frame
 // in which the programs are taken linked, when nothing is left to upload.
 
@@ -41,7 +40,8 @@ class RendererStart {
       stage_ = Stage::kLinked;
       step.link = true;
     }
-    // The first frame builds the scene on the CPU; the GPU's share waits a frame.
+    // The first frame makes the renderer and hands over the programs; the GPU's
+    // share waits a frame.
     if (first_frame) return step;
     if (uploads_left()) {
       step.upload = true;

@@ -36,6 +36,9 @@ Canvas open_canvas(const char* selector) {
   attrs.stencil = false;
   attrs.alpha = false;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  // Switching on every extension the browser offers costs tens of milliseconds
+  // before the first frame; the renderer asks for the few it uses.
+  attrs.enableExtensionsByDefault = false;
   canvas.gl = emscripten_webgl_create_context(selector, &attrs);
   if (canvas.gl <= 0) {
     std::fprintf(stderr, "WebGL2 context unavailable on %s (%d)\n", selector, static_cast<int>(canvas.gl));

@@ -24,8 +24,6 @@ EM_BOOL frame(double now_ms, void* user) {
   rt.last_ms = now_ms;
 
   World& world = rt.app->world;
-  Viewport viewport = world.res<Viewport>();
-  if (fit_canvas(rt.canvas, viewport)) world.res_mut<Viewport>() = viewport;
   MouseInput& mouse = world.res_mut<MouseInput>();
   mouse.wheel = std::move(rt.pending.wheel);
   mouse.motion = std::move(rt.pending.motion);
@@ -43,6 +41,11 @@ void run_in_browser(std::unique_ptr<App> app, const char* canvas_selector) {
   // Lives as long as the page: there is no shutdown.
   auto* rt = new Runtime{std::move(app), open_canvas(canvas_selector), {}, -1};
   listen_mouse(canvas_selector, &rt->pending);
-  if (rt->canvas.gl) rt->app->late.add(render_frame);
+  auto fit = [rt](World& world, const SystemRun&) {
+    Viewport viewport = world.res<Viewport>();
+    if (fit_canvas(rt->canvas, viewport)) world.res_mut<Viewport>() = viewport;
+  };
+  rt->app->late.add(fit, drawing_due);
+  if (rt->canvas.gl) add_render_systems(rt->app->late);
   emscripten_request_animation_frame_loop(frame, rt);
 }
