@@ -19,6 +19,38 @@ test('the menu shows once the first state arrives; the URL sky is the first comm
   await page.close();
 });
 
+// Runs before the page's scripts: the frame time at which the first state came and
+// at which the loading card was hidden. The page installs droneState later; it is
+// wrapped as it is set.
+function watchFirstState() {
+  const seen = { stateAt: null, hiddenAt: null };
+  window.__firstState = seen;
+  let current;
+  Object.defineProperty(window, 'droneState', {
+    configurable: true,
+    get: () => current,
+    set: (fn) => {
+      current = function noted(text) {
+        seen.stateAt ??= document.timeline.currentTime;
+        return fn.call(this, text);
+      };
+    },
+  });
+  new MutationObserver((_, obs) => {
+    if (!document.getElementById('loading')?.classList.contains('hidden')) return;
+    seen.hiddenAt = document.timeline.currentTime;
+    obs.disconnect();
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
+}
+
+test('the loading card gives way before the frame that brought the first state is drawn', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', undefined, watchFirstState);
+  const { stateAt, hiddenAt } = await page.evaluate(() => window.__firstState);
+  assert.notEqual(stateAt, null);
+  assert.equal(hiddenAt, stateAt, 'hidden in a later frame');
+  await page.close();
+});
+
 test('start=free with ui=0 flies free practice at once with no overlays', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?start=free&ui=0');
   await page.waitForFunction(() => window.__cmds.includes('reset:H'));
