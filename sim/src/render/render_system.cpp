@@ -64,17 +64,15 @@ bool start_or_draw(World& world, RenderState& state) {
   return true;
 }
 
+}  // namespace
+
 void render_frame(World& world, const SystemRun&) {
   if (!world.has_resource<RenderState>()) world.insert_resource(RenderState{std::make_shared<GlRenderer>(), {}});
   RenderState& state = world.res_quiet<RenderState>();
   if (!state.renderer || !start_or_draw(world, state)) clear_to_background(world);
 }
 
-}  // namespace
-
 bool drawing_due(const World& world) {
   const Time& time = world.res<Time>();
   return time.elapsed - time.delta >= kPublishInterval;
 }
-
-void add_render_systems(Schedule& late) { late.add(render_frame, drawing_due); }

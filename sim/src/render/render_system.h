@@ -7,7 +7,8 @@
 // A new WebGL context's first drawn frames cost the browser a long wait for its
 // GPU side to settle, and the renderer's code is compiled when it first runs;
 // either would hold back the frames that lead to that state, and the page's
-// frame that answers it. Whatever keeps the canvas runs on this condition too.
+// frame that answers it. The renderer, and whatever keeps the canvas, run on
+// this condition.
 bool drawing_due(const World& world);
 
-void add_render_systems(Schedule& late);
+void render_frame(World& world, const SystemRun& run);
