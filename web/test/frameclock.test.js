@@ -1,0 +1,23 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { FrameClock } from '../frameclock.js';
+import { Keys } from '../input.js';
+
+test('a frame step is the time since the last frame, at most 0.1 s and never below 0', () => {
+  const cases = [
+    // clock made at, frame stamped at, step in seconds
+    [1000, 1016, 0.016],
+    [1000, 1000, 0],
+    [1000, 1500, 0.1],
+    [1000, 930, 0], // the first frame began before the page made its clock
+  ];
+  for (const [made, now, step] of cases) {
+    assert.ok(Math.abs(new FrameClock(made).step(now) - step) < 1e-12, `${made} → ${now}`);
+  }
+});
+
+test('a first frame stamped before the clock leaves untouched keyboard sticks centred', () => {
+  const clock = new FrameClock(1000);
+  const keys = new Keys(null);
+  assert.deepEqual(keys.update(clock.step(930)), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+});
