@@ -41,9 +41,9 @@ export function tidy(s) {
 // is quicker to make and names the same renderer.
 const PROBE = { antialias: false, depth: false, stencil: false };
 
-// Never throws: a browser without WebGL, or one that refuses the context, gives an
-// empty name and the unknown tier.
-export function gpuInfo(doc = globalThis.document) {
+// The renderer name WebGL reports; never throws: a browser without WebGL, or one
+// that refuses the context, gives an empty name.
+function webglRenderer(doc) {
   let name = '';
   try {
     const gl = doc.createElement('canvas').getContext('webgl2', PROBE) || doc.createElement('canvas').getContext('webgl', PROBE);
@@ -55,6 +55,23 @@ export function gpuInfo(doc = globalThis.document) {
       gl.getExtension('WEBGL_lose_context')?.loseContext();
     }
   } catch { /* the name keeps what was read before */ }
+  return name;
+}
+
+// The desktop program's web engine hides the renderer from WebGL ("Apple GPU" on
+// every computer), so the program asks the GL driver itself and puts the name
+// beside its bridge; empty in a browser, or when the driver did not answer.
+function hostRenderer(host) {
+  try {
+    return typeof host?.renderer === 'string' ? host.renderer : '';
+  } catch {
+    return '';
+  }
+}
+
+// Never throws; a name that cannot be read gives the unknown tier.
+export function gpuInfo(doc = globalThis.document, host = globalThis.droneHost) {
+  const name = hostRenderer(host) || webglRenderer(doc);
   return { name: tidy(name), tier: tierOf(name) };
 }
 

@@ -69,6 +69,10 @@ void install_bridge(void* content_manager, const ShellContext& shell, HostContex
   auto* state = new BridgeState{&host, shell.bridge_key};  // lives as long as the window
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "droneHost", nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::droneHost", G_CALLBACK(on_call), state);
+}
+
+void inject_bridge_script(void* content_manager, const ShellContext& shell) {
+  auto* manager = static_cast<WebKitUserContentManager*>(content_manager);
   std::string own_pages = std::string(kPageOrigin) + "/*";
   const gchar* const allowed[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script =

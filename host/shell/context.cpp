@@ -1,6 +1,7 @@
 #include <glib.h>
 
 #include "csp.h"
+#include "json_text.h"
 #include "shell.h"
 
 extern const AssetTable kPageAssets;
@@ -14,9 +15,10 @@ constexpr size_t kBridgeKeyBytes = 16;
 
 // The page keeps the bridge's invoke function; a rejection carries the host's error
 // text itself, so the page can show it as it is. The key stays inside this closure
-// and goes with every call.
+// and goes with every call. Beside it the page finds the name of the GL renderer,
+// which the web engine hides from WebGL.
 constexpr char kBridgeScriptStart[] = "(() => {\n  const key = '";
-constexpr char kBridgeScriptRest[] = R"JS(';
+constexpr char kBridgeScriptMiddle[] = R"JS(';
   const channel = window.webkit.messageHandlers.droneHost;
   async function invoke(name, args) {
     const call = JSON.stringify({ key, name: String(name), args: args === undefined ? {} : args });
@@ -24,9 +26,8 @@ constexpr char kBridgeScriptRest[] = R"JS(';
     if ('err' in answer) throw answer.err;
     return answer.ok;
   }
-  Object.defineProperty(window, 'droneHost', { value: Object.freeze({ invoke }) });
-})();
-)JS";
+  Object.defineProperty(window, 'droneHost', { value: Object.freeze({ invoke, renderer: )JS";
+constexpr char kBridgeScriptEnd[] = " }) });\n})();\n";
 
 std::string sha256_source(const std::string& script) {
   guint8 digest[32];
@@ -62,7 +63,11 @@ std::optional<ShellContext> build_shell_context(const Os& os) {
 #ifdef DRONE_TEST_HOOKS
   shell.tables.push_back(&kTestAssets);
 #endif
-  shell.bridge_script = kBridgeScriptStart + shell.bridge_key + kBridgeScriptRest;
-  shell.policy = content_security_policy({sha256_source(shell.bridge_script)});
+  name_renderer(shell, "");
   return shell;
+}
+
+void name_renderer(ShellContext& shell, const std::string& renderer) {
+  shell.bridge_script = kBridgeScriptStart + shell.bridge_key + kBridgeScriptMiddle + compact_json(renderer) + kBridgeScriptEnd;
+  shell.policy = content_security_policy({sha256_source(shell.bridge_script)});
 }

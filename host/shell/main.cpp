@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "app_config.h"
@@ -30,6 +33,19 @@ void* build_context(void* out) {
   SystemOs os;
   *static_cast<std::optional<ShellContext>*>(out) = build_shell_context(os);
   return nullptr;
+}
+
+// The renderer's name is learnt while the window and the web engine come up;
+// nothing when no thread can be made for it.
+std::shared_future<std::string> learn_renderer() {
+  auto promise = std::make_shared<std::promise<std::string>>();
+  std::shared_future<std::string> name = promise->get_future().share();
+  try {
+    std::thread([promise] { promise->set_value(gl_renderer_name()); }).detach();
+  } catch (const std::system_error&) {
+    return {};
+  }
+  return name;
 }
 
 gboolean open_window(gpointer data) {
@@ -71,6 +87,9 @@ int main() {
     std::fprintf(stderr, "드론 연습 시뮬레이터를 시작하지 못했어요: cannot open display: %s\n", display ? display : "");
     return kStartFailed;
   }
+  SystemOs os;
+  if (!become_only_copy(os)) return 0;
+  context->renderer = learn_renderer();
 
   // Never freed: a remote-settings task may still be running when the window
   // closes and the process ends.

@@ -1,6 +1,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -14,10 +15,13 @@ namespace {
 // The files are decompressed on a thread of their own while the web engine's
 // processes start, so no request holds up the window's thread while the
 // simulation module, by far the biggest file, is decompressed; a request that
-// comes before they are ready waits for them.
+// comes before they are ready waits for them. That thread also waits for the GL
+// renderer's name, which the page's start-up script carries, so a page never
+// starts without it.
 struct PageFiles {
-  explicit PageFiles(const ShellContext& s) : shell(s) {}
-  const ShellContext& shell;
+  PageFiles(ShellContext& s, std::function<void()> before) : shell(s), before_first_answer(std::move(before)) {}
+  ShellContext& shell;
+  std::function<void()> before_first_answer;
   DecompressedAssets assets;
   bool ready = false;
   std::vector<WebKitURISchemeRequest*> waiting;
@@ -81,11 +85,16 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   files.waiting.push_back(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
 }
 
+void become_ready(PageFiles& files) {
+  files.before_first_answer();
+  files.ready = true;
+}
+
 gboolean hand_over(gpointer data) {
   std::unique_ptr<Prepared> prepared(static_cast<Prepared*>(data));
   PageFiles& files = *prepared->files;
   files.assets = std::move(prepared->assets);
-  files.ready = true;
+  become_ready(files);
   for (WebKitURISchemeRequest* request : files.waiting) {
     answer(files, request);
     g_object_unref(request);
@@ -99,19 +108,20 @@ void prepare(PageFiles* files, std::vector<const AssetTable*> tables) {
   for (const AssetTable* table : tables) {
     for (size_t i = 0; i < table->count; ++i) prepared->assets.get(table->assets[i]);
   }
+  if (files->shell.renderer.valid()) files->shell.renderer.wait();
   g_idle_add_full(G_PRIORITY_DEFAULT, hand_over, prepared, nullptr);
 }
 
 }  // namespace
 
-void register_page_scheme(void* web_context, const ShellContext& shell) {
+void register_page_scheme(void* web_context, ShellContext& shell, std::function<void()> before_first_answer) {
   auto* context = static_cast<WebKitWebContext*>(web_context);
   // Lives as long as the program, like the registration.
-  auto* files = new PageFiles(shell);
+  auto* files = new PageFiles(shell, std::move(before_first_answer));
   try {
     std::thread(prepare, files, shell.tables).detach();
   } catch (const std::system_error&) {
-    files->ready = true;  // each file is then decompressed on its first request
+    become_ready(*files);  // each file is then decompressed on its first request
   }
   webkit_web_context_register_uri_scheme(context, kPageScheme, serve, files, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

@@ -1,5 +1,5 @@
 # The desktop program: GTK3 + WebKitGTK shell, the page's files compressed into it.
-pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 libsoup-3.0)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 libsoup-3.0 egl glesv2)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 add_executable(embed_assets tools/embed_assets.cpp)
@@ -16,8 +16,8 @@ add_custom_command(
 add_library(page_assets OBJECT ${CMAKE_BINARY_DIR}/page_assets.cpp)
 target_include_directories(page_assets PRIVATE src)
 
-set(SHELL_SOURCES shell/bridge.cpp shell/context.cpp shell/downloads.cpp shell/graphics.cpp shell/main.cpp shell/navigation.cpp
-                  shell/scheme.cpp shell/test_hooks.cpp shell/window.cpp)
+set(SHELL_SOURCES shell/bridge.cpp shell/context.cpp shell/downloads.cpp shell/gl_renderer.cpp shell/graphics.cpp shell/main.cpp
+                  shell/navigation.cpp shell/scheme.cpp shell/single_instance.cpp shell/test_hooks.cpp shell/window.cpp)
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
 target_include_directories(drone-trainer PRIVATE shell)

@@ -1,6 +1,8 @@
 // The application shell over GTK3 and WebKitGTK: one window, its web view, the
 // page's own scheme and the command bridge.
 #pragma once
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 struct ShellContext {
   std::vector<const AssetTable*> tables;  // searched in order
   std::string bridge_script;              // injected into the window's own pages
+  std::shared_future<std::string> renderer;  // the GL renderer's name, learnt on a thread of its own
   std::string bridge_key;                 // drawn at every start; only the bridge script knows it
   std::string policy;                     // Content-Security-Policy of HTML answers
   std::string start_path = "/index.html";
@@ -20,6 +23,20 @@ struct ShellContext {
 
 // Nothing when no random key can be drawn for the bridge.
 std::optional<ShellContext> build_shell_context(const Os& os);
+
+// Puts the GL renderer's name (empty when unknown) into the bridge script and the
+// policy that allows it.
+void name_renderer(ShellContext& shell, const std::string& renderer);
+
+// The name of the GL renderer this computer draws with, empty when none answers.
+// Takes a while: call it off the window's thread.
+std::string gl_renderer_name();
+
+// One copy of the program per user. True when this process is it; false when
+// another copy runs, which has been asked to show its window or, without a session
+// bus, the user has been told that the trainer is open. Never false on a failure of
+// its own: then the program starts as usual.
+bool become_only_copy(const Os& os);
 
 // The scheme the page is served under; only its pages may call the bridge.
 inline constexpr char kPageScheme[] = "drone";
@@ -33,12 +50,16 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
 // Lets the web engine paint the page in memory where the computer offers no GPU.
 void choose_page_painting(void* settings);
 
-// Answers the page's requests under kPageScheme from the asset tables.
-void register_page_scheme(void* web_context, const ShellContext& shell);
+// Answers the page's requests under kPageScheme from the asset tables. No page is
+// answered before the renderer's name is known and `before_first_answer` has run.
+void register_page_scheme(void* web_context, ShellContext& shell, std::function<void()> before_first_answer);
 
-// Installs window.droneHost.invoke in the window's own pages and routes its
-// calls, those that carry the bridge's key, to dispatch_command.
+// Routes the calls of window.droneHost.invoke, those that carry the bridge's key,
+// to dispatch_command.
 void install_bridge(void* content_manager, const ShellContext& shell, HostContext& host);
+
+// Installs window.droneHost in the window's own pages, from the shell's bridge script.
+void inject_bridge_script(void* content_manager, const ShellContext& shell);
 
 // Keeps the window and its frames on the page's own scheme; a web address the
 // user clicks opens in the desktop's browser.

@@ -1,6 +1,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+
 #include "app_config.h"
 #include "shell.h"
 #include "user_folders.h"
@@ -88,9 +90,16 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
     error = "web view: cannot create the web context";
     return false;
   }
-  register_page_scheme(context, shell);
-
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  // The bridge script carries the renderer's name, so it is made and installed only
+  // once the name is known, which is before the page is first answered.
+  register_page_scheme(context, shell, [content, &shell] {
+    const std::shared_future<std::string>& renderer = shell.renderer;
+    bool known = renderer.valid() && renderer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    name_renderer(shell, known ? renderer.get() : "");
+    inject_bridge_script(content, shell);
+  });
+
   WebKitSettings* settings = webkit_settings_new_with_settings("enable-developer-extras", FALSE,
                                                                "enable-webgl", TRUE, nullptr);
   choose_page_painting(settings);
@@ -106,6 +115,8 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   g_object_unref(settings);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // A later start of the program shows this window.
+  if (GApplication* app = g_application_get_default()) gtk_application_add_window(GTK_APPLICATION(app), GTK_WINDOW(window));
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_engine_lost), window);
   // The web engine's helper processes are the slowest part of the start: the load

@@ -128,6 +128,25 @@ test('probe never throws; what was read before a failure stays', () => {
   for (const [doc, name, tier] of cases) assert.deepEqual(gpuInfo(doc), { name, tier });
 });
 
+test('probe: the desktop program\'s renderer name stands for the one the web engine masks', () => {
+  const masked = () => fakeDocument({ webgl2: fakeGl({ unmasked: 'Apple GPU', renderer: 'WebKit WebGL' }) });
+  const cases = [
+    // host object, name, tier, WebGL asked
+    [{ renderer: 'llvmpipe (LLVM 15.0.6, 256 bits)' }, 'llvmpipe (LLVM 15.0.6, 256 bits)', 'soft', false],
+    [{ renderer: 'NVIDIA GeForce GTX 1650/PCIe/SSE2' }, 'NVIDIA GeForce GTX 1650/PCIe/SSE2', 'high', false],
+    [{ renderer: '' }, 'Apple GPU', 'mid', true],
+    [{ invoke() {} }, 'Apple GPU', 'mid', true],
+    [{ renderer: 7 }, 'Apple GPU', 'mid', true],
+    [{ get renderer() { throw new Error('gone'); } }, 'Apple GPU', 'mid', true],
+    [undefined, 'Apple GPU', 'mid', true],
+  ];
+  for (const [host, name, tier, asked] of cases) {
+    const doc = masked();
+    assert.deepEqual(gpuInfo(doc, host), { name, tier }, name);
+    assert.equal(doc.asked.length > 0, asked, `${name}: WebGL asked`);
+  }
+});
+
 test('help line and weak-graphics notification', () => {
   const cases = [
     // info, help line, notification

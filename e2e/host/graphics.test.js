@@ -1,0 +1,22 @@
+// The graphics probe inside the desktop program: the web engine answers "Apple GPU"
+// for every renderer, so the program names the real one. Under the virtual display
+// that is the software renderer, which the learner is told is weak.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { runProgram, scratchHome } from './program.js';
+
+test('the help line names the software renderer, tier soft, with the weak-graphics notice', { timeout: 120_000 }, async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, script: '/test/host/gpu.js' });
+    assert.equal(run.code, 0, run.stderr);
+    const seen = run.messages.find((m) => m?.gpuLine !== undefined);
+    assert.ok(seen, JSON.stringify(run.messages));
+    assert.match(seen.gpuLine, /^이 컴퓨터: (llvmpipe|softpipe)\b.* · 3D 가속 없음 — 화면이 매우 느릴 수 있어요$/);
+    assert.match(seen.note?.text ?? '', /^이 컴퓨터 그래픽\((llvmpipe|softpipe)\b.*\)이 약해 화면이 느릴 수 있어요 — ⌨ 조작 → 최소·권장 사양$/);
+    assert.equal(seen.note.kind, 'minus');
+    assert.equal(seen.bridge, 'function');
+  } finally {
+    scratch.remove();
+  }
+});
