@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
+import { mainWindow, runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
 
 const record = JSON.stringify({
   schema: 'harben.sim.session/1', product: 'drone', session: '3f2a9c4e-1b2d-4c5e-9f00-123456789abc',
@@ -95,13 +95,6 @@ test('local storage and the device text survive a restart', async () => {
     scratch.remove();
   }
 });
-
-// The program's window as the X server sees it.
-function mainWindow() {
-  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
-  const line = tree.split('\n').find((l) => l.includes('"드론 실기 연습 시뮬레이터"') && !/ 10x10\+/.test(l));
-  return line.trim().split(/\s+/)[0];
-}
 
 // No window manager runs under Xvfb, so the window keeps its restored size and
 // carries its maximised state.

@@ -1,7 +1,7 @@
 // Starts the desktop program's test build under the virtual display that
 // `make test-host` provides, with a scratch home, and collects what its pages
 // report on the test channel.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -28,6 +28,13 @@ export function scratchHome() {
   };
 }
 
+// The program's window as the X server sees it (its group leader is 10 × 10).
+export function mainWindow() {
+  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  const line = tree.split('\n').find((l) => l.includes('"드론 실기 연습 시뮬레이터"') && !/ 10x10\+/.test(l));
+  return line.trim().split(/\s+/)[0];
+}
+
 const groupAlive = (pid) => {
   try {
     process.kill(-pid, 0);
@@ -50,9 +57,9 @@ async function endGroup(pid, grace = 10000) {
 }
 
 // Runs the program until its page says "quit" (or the time runs out) and answers
-// the parsed messages, the exit code and stderr; onWindow is called when the
-// window has first been drawn.
-export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onMessage, onWindow }) {
+// the parsed messages, the exit code and stderr; onStart is called with the
+// started process, onWindow when the window has first been drawn.
+export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onStart, onMessage, onWindow }) {
   return new Promise((resolve, reject) => {
     const child = spawn(binary, [], {
       env: {
@@ -66,6 +73,7 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
       // ended with it and do not write into the scratch home after the test.
       detached: true,
     });
+    onStart?.(child);
     const messages = [];
     let stderr = '';
     let pending = '';
