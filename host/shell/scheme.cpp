@@ -1,6 +1,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -10,6 +11,9 @@
 #include "shell.h"
 
 namespace {
+
+// Far longer than a software renderer takes to load on a busy computer.
+constexpr std::chrono::seconds kRendererWait{10};
 
 // What the scheme serves from: the shell's tables and their decompressed files.
 // The files are decompressed on a thread of their own while the web engine's
@@ -108,7 +112,8 @@ void prepare(PageFiles* files, std::vector<const AssetTable*> tables) {
   for (const AssetTable* table : tables) {
     for (size_t i = 0; i < table->count; ++i) prepared->assets.get(table->assets[i]);
   }
-  if (files->shell.renderer.valid()) files->shell.renderer.wait();
+  // A driver that hangs costs this wait once; the page then starts with its own probe.
+  if (files->shell.renderer.valid()) files->shell.renderer.wait_for(kRendererWait);
   g_idle_add_full(G_PRIORITY_DEFAULT, hand_over, prepared, nullptr);
 }
 

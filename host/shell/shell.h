@@ -51,7 +51,8 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
 void choose_page_painting(void* settings);
 
 // Answers the page's requests under kPageScheme from the asset tables. No page is
-// answered before the renderer's name is known and `before_first_answer` has run.
+// answered before the renderer's name is known (or was waited for long enough)
+// and `before_first_answer` has run.
 void register_page_scheme(void* web_context, ShellContext& shell, std::function<void()> before_first_answer);
 
 // Routes the calls of window.droneHost.invoke, those that carry the bridge's key,
