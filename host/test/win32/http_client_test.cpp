@@ -14,10 +14,10 @@ ScriptedReply answer(int status, std::string body, std::string location = "", in
   return ScriptedReply{status, std::move(body), std::move(location), trickle_ms};
 }
 
-std::optional<Json> fetch(LocalHttp& server, long seconds = 4, const std::string& path = "/c") {
+std::optional<Json> fetch(LocalHttp& server, long seconds = 4, const std::string& path = "/c", size_t max_bytes = 4096) {
   Result<HttpAgent> agent = http_agent(seconds);
   if (!agent.ok()) return std::nullopt;
-  return fetch_json(std::move(agent.value()), server.origin() + path);
+  return fetch_json(std::move(agent.value()), server.origin() + path, max_bytes);
 }
 
 TEST(HttpClientWinHttp, ReadsOneJsonValueBelowStatus400) {
@@ -69,6 +69,18 @@ TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {
   LocalHttp server;
   server.reply = answer(200, R"({"values":{"slow":"................................"}})", "", 100);
   EXPECT_FALSE(fetch(server, 1));
+}
+
+TEST(HttpClientWinHttp, ABodyPastTheBoundIsNoReply) {
+  LocalHttp server;
+  for (bool unsized : {false, true}) {
+    for (size_t bytes : {16, 17}) {
+      std::string body = "[1" + std::string(bytes - 3, ' ') + "]";
+      server.reply = answer(200, body);
+      server.reply.unsized = unsized;
+      EXPECT_EQ(fetch(server, 4, "/c", 16).has_value(), bytes == 16) << bytes << " unsized " << unsized;
+    }
+  }
 }
 
 TEST(SimConfigOnWindows, CachedInTheRoamingApplicationFolder) {

@@ -6,7 +6,7 @@
 class Win32Os : public Os {
  public:
   std::optional<std::string> env(const char* name) const override;
-  Result<std::string> read_file(const std::string& path) const override;
+  FileRead read_file(const std::string& path, size_t max_bytes) const override;
   FileRead read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const override;
   Status write_new_file(const std::string& path, std::string_view bytes, bool durable) override;
   Status remove_file(const std::string& path) override;
@@ -17,4 +17,5 @@ class Win32Os : public Os {
   Status open_folder(const std::string& path) override;
   Status open_in_browser(const std::string& url) override;
   Result<std::string> random_bytes(size_t count) const override;
+  Result<std::string> hmac_sha256(std::string_view key, std::string_view message) const override;
 };
