@@ -54,6 +54,9 @@ class Os {
   virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // A folder itself, not a link to one.
   virtual bool is_plain_folder(const std::string& path) const = 0;
+  // An existing file the user marked read-only, whether or not this process could
+  // still write it (an administrator can).
+  virtual bool is_read_only(const std::string& path) const = 0;
   // Starts the desktop's file manager on `path` without waiting for it.
   virtual Status open_folder(const std::string& path) = 0;
   // Starts the desktop's web browser on `url` without waiting for it.

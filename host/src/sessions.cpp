@@ -51,7 +51,8 @@ bool is_listed_name(const std::string& name) {
 
 bool is_temporary_name(const std::string& name) {
   constexpr std::string_view kTemporary = ".json.tmp";
-  return name.size() > kTemporary.size() && name.compare(name.size() - kTemporary.size(), std::string::npos, kTemporary) == 0;
+  return name.size() > kTemporary.size() &&
+         name.compare(name.size() - kTemporary.size(), std::string::npos, kTemporary) == 0;
 }
 
 struct Candidate {

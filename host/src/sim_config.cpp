@@ -38,7 +38,9 @@ std::string sim_config(Os& os, const std::string& origin) {
   }
   if (reply && accepted(*reply)) {
     std::string text = compact_json(*reply);
-    if (cache) {
+    // A cache the user made read-only keeps what it holds; the replacing rename
+    // would pass over the mark, which guards only the file's content.
+    if (cache && !os.is_read_only(*cache)) {
       // The answer does not depend on the cache: its write failures are ignored.
       // Replaced whole, so a program killed while writing it keeps the last cache.
       os.create_folders(cache->substr(0, cache->rfind('/')));

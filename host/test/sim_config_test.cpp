@@ -175,6 +175,18 @@ TEST_F(SimConfig, UnwritableCacheStillAnswersTheReply) {
   EXPECT_EQ(slurp(cache()), "[\"old\"]");
 }
 
+TEST_F(SimConfig, AReadOnlyCacheKeepsItsContentAndAWritableOneIsReplaced) {
+  server.reply.body = R"({"values":{"new":1}})";
+  put_file(cache(), "[\"old\"]");
+  std::filesystem::permissions(cache(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(ask(), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache()), "[\"old\"]");
+
+  std::filesystem::permissions(cache(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(ask(), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache()), R"({"values":{"new":1}})");
+}
+
 // A program killed while writing the cache must leave the last one usable.
 TEST_F(SimConfig, AWriteCutShortKeepsTheLastCache) {
   server.reply.body = R"({"values":{"a":1}})";

@@ -267,6 +267,13 @@ bool PosixOs::is_plain_folder(const std::string& path) const {
   return !cut_short(path) && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixOs::is_read_only(const std::string& path) const {
+  struct stat st;
+  if (cut_short(path) || ::stat(path.c_str(), &st) != 0) return false;
+  // Root may write any file: the mode bits say what the user meant.
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 Status PosixOs::open_folder(const std::string& path) { return start_detached("xdg-open", path); }
 
 Status PosixOs::open_in_browser(const std::string& url) { return start_detached("xdg-open", url); }
@@ -287,8 +294,9 @@ Result<std::string> PosixOs::random_bytes(size_t count) const {
 Result<std::string> PosixOs::hmac_sha256(std::string_view key, std::string_view message) const {
   std::string digest(EVP_MAX_MD_SIZE, '\0');
   unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-            message.size(), reinterpret_cast<unsigned char*>(digest.data()), &length))
+  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+            reinterpret_cast<unsigned char*>(digest.data()), &length))
     return Result<std::string>::fail(os_error_text(EINVAL));
   digest.resize(length);
   return Result<std::string>::ok(std::move(digest));

@@ -14,6 +14,7 @@ class PosixOs : public Os {
   Status rename_replace(const std::string& from, const std::string& to) override;
   bool list_folder(const std::string& path, std::vector<DirEntry>& out) const override;
   bool is_plain_folder(const std::string& path) const override;
+  bool is_read_only(const std::string& path) const override;
   Status open_folder(const std::string& path) override;
   Status open_in_browser(const std::string& url) override;
   Result<std::string> random_bytes(size_t count) const override;

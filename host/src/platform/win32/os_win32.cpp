@@ -265,6 +265,13 @@ bool Win32Os::is_plain_folder(const std::string& path) const {
          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool Win32Os::is_read_only(const std::string& path) const {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return false;
+  DWORD attributes = GetFileAttributesW(p->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 Status Win32Os::open_folder(const std::string& path) {
   std::optional<std::wstring> folder = to_wide(path);
   if (!folder) return unnameable();
@@ -313,7 +320,8 @@ Result<std::string> Win32Os::hmac_sha256(std::string_view key, std::string_view 
   auto bytes = [](std::string_view text) { return reinterpret_cast<PUCHAR>(const_cast<char*>(text.data())); };
   std::string digest(32, '\0');
   BCRYPT_HASH_HANDLE hash = nullptr;
-  bool done = BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, bytes(key), static_cast<ULONG>(key.size()), 0)) &&
+  bool done = BCRYPT_SUCCESS(
+                  BCryptCreateHash(algorithm, &hash, nullptr, 0, bytes(key), static_cast<ULONG>(key.size()), 0)) &&
               BCRYPT_SUCCESS(BCryptHashData(hash, bytes(message), static_cast<ULONG>(message.size()), 0)) &&
               BCRYPT_SUCCESS(BCryptFinishHash(hash, bytes(digest), static_cast<ULONG>(digest.size()), 0));
   if (hash) BCryptDestroyHash(hash);
