@@ -5,6 +5,9 @@ import { round2 } from './numbers.js';
 export const SCHEMA = 'harben.sim.session/1';
 export const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
 export const SAVE_FAILED = '기록 파일을 저장하지 못했어요: ';
+// A lost record is the one failure the learner must not miss: shown as a failure,
+// and long enough to read the reason to its end.
+export const SAVE_FAILED_MS = 10000;
 
 const two = (n) => String(n).padStart(2, '0');
 
@@ -63,7 +66,7 @@ export function saveSession({ invoke, toast, now = new Date(), cryptoApi = globa
     try {
       await invoke('session_save', { json: JSON.stringify(doc) });
     } catch (e) {
-      toast(SAVE_FAILED + errorText(e));
+      toast(SAVE_FAILED + errorText(e), 'fail', SAVE_FAILED_MS);
     }
   })();
 }

@@ -81,6 +81,24 @@ test('a page from the asset table calls the bridge and sees the served headers',
   }
 });
 
+test('a save that fails is shown as a failure with its reason in Korean, and leaves no file', async () => {
+  const scratch = scratchHome();
+  try {
+    // A plain file where a folder of the records path must be.
+    const blocker = path.join(scratch.home, 'Documents/HarbenSim');
+    fs.mkdirSync(path.dirname(blocker), { recursive: true });
+    fs.writeFileSync(blocker, 'x');
+    const run = await runProgram({ env: scratch.env, start: '/test/host/save-failure.html' });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.messages[0], {
+      shown: [{ text: '기록 파일을 저장하지 못했어요: 저장할 곳이 없어요', kind: 'fail', background: 'rgba(127, 29, 29, 0.92)' }],
+    });
+    assert.equal(fs.readFileSync(blocker, 'utf8'), 'x');
+  } finally {
+    scratch.remove();
+  }
+});
+
 test('local storage and the device text survive a restart', async () => {
   const scratch = scratchHome();
   try {

@@ -21,5 +21,6 @@ struct HttpAgent {
 Result<HttpAgent> http_agent(long seconds);
 
 // GET `url` and read the body as one JSON value; nothing on any failure, a status
-// of 400 or above, or a body that is not exactly one JSON value.
-std::optional<Json> fetch_json(HttpAgent agent, std::string url);
+// of 400 or above, a body of more than `max_bytes` (the transfer stops there) or
+// one that is not exactly one JSON value.
+std::optional<Json> fetch_json(HttpAgent agent, std::string url, size_t max_bytes);

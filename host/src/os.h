@@ -32,7 +32,10 @@ class Os {
  public:
   virtual ~Os() = default;
   virtual std::optional<std::string> env(const char* name) const = 0;
-  virtual Result<std::string> read_file(const std::string& path) const = 0;
+  // A whole system or settings file, through links: nothing but a regular file is
+  // read (a device or named pipe is not_a_file), and one of more than `max_bytes`
+  // is too_large, so a file that never ends cannot hold up the caller.
+  virtual FileRead read_file(const std::string& path, size_t max_bytes) const = 0;
   // The regular file `relative` ("/" between parts) below `folder`. No link below
   // `folder` is followed, on the way or at the end, nothing but a regular file is
   // opened (a named pipe or device is not_a_file), and a file of more than
@@ -51,13 +54,25 @@ class Os {
   virtual bool list_folder(const std::string& path, std::vector<DirEntry>& out) const = 0;
   // A folder itself, not a link to one.
   virtual bool is_plain_folder(const std::string& path) const = 0;
+  // An existing file the user marked read-only, whether or not this process could
+  // still write it (an administrator can).
+  virtual bool is_read_only(const std::string& path) const = 0;
   // Starts the desktop's file manager on `path` without waiting for it.
   virtual Status open_folder(const std::string& path) = 0;
   // Starts the desktop's web browser on `url` without waiting for it.
   virtual Status open_in_browser(const std::string& url) = 0;
   // `count` bytes from the system's cryptographic random source.
   virtual Result<std::string> random_bytes(size_t count) const = 0;
+  // The 32 bytes of HMAC-SHA-256(key, message), from the system's cryptography.
+  virtual Result<std::string> hmac_sha256(std::string_view key, std::string_view message) const = 0;
 };
 
 // The system's message for an error number, in the form "message (os error N)".
 std::string os_error_text(int code);
+
+inline Status os_failure(int code) { return Status{os_error_text(code), code}; }
+
+// What a system error code means for a file being saved, where a learner can act
+// on it; `other` for everything else.
+enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder };
+SaveFault save_fault(int code);

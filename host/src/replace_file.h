@@ -10,5 +10,5 @@
 // Writes `bytes` to "<path>.tmp", flushed to the disk, then renames it over `path`.
 // A stale temporary file of an earlier killed write, or a link planted in its
 // place, is removed first, and the new one is created exclusively, so the write
-// never goes through a link. A failed rename leaves the whole temporary file.
+// never goes through a link. A failed write or rename removes the temporary file.
 Status replace_file(Os& os, const std::string& path, std::string_view bytes);

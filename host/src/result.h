@@ -24,6 +24,7 @@ class Result {
 // Outcome of an operation without a value: an empty error means success.
 struct Status {
   std::string error;
+  int code = 0;  // the system's error code behind `error`, when it has one
   bool ok() const { return error.empty(); }
   static Status done() { return {}; }
 };

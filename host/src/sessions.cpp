@@ -1,6 +1,8 @@
 #include "sessions.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,24 @@ constexpr char kRecordUnreadable[] = "기록을 읽지 못했어요";
 constexpr char kNoPlaceToSave[] = "저장할 곳이 없어요";
 constexpr int kDeepestListedLevel = 2;
 
+// A failed save in words a learner can act on, with the system's own text after
+// the common reasons; a file in the way of a folder has no place to save at all.
+std::string save_error(const Status& failed) {
+  switch (save_fault(failed.code)) {
+    case SaveFault::no_space:
+      return "저장 공간이 부족해요 — " + failed.error;
+    case SaveFault::read_only:
+      return "읽기 전용이라 쓸 수 없어요 — " + failed.error;
+    case SaveFault::no_permission:
+      return "쓰기 권한이 없어요 — " + failed.error;
+    case SaveFault::not_a_folder:
+      return kNoPlaceToSave;
+    case SaveFault::other:
+      break;
+  }
+  return failed.error;
+}
+
 bool has_record_schema(const Json& value) {
   if (!value.is_object()) return false;
   auto schema = value.find("schema");
@@ -29,14 +49,22 @@ bool is_listed_name(const std::string& name) {
   return dot != std::string::npos && dot != 0 && name.compare(dot, std::string::npos, ".json") == 0;
 }
 
+bool is_temporary_name(const std::string& name) {
+  constexpr std::string_view kTemporary = ".json.tmp";
+  return name.size() > kTemporary.size() &&
+         name.compare(name.size() - kTemporary.size(), std::string::npos, kTemporary) == 0;
+}
+
 struct Candidate {
   std::int64_t mtime_ns;
   std::string name;
 };
 
 // Depth-first from the records folder, folders at most two levels down, links never
-// followed and nothing opened: only what the folder listing reports.
-std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
+// followed and nothing opened: the plain files that `wanted` picks, by what the
+// folder listing reports.
+template <class Wanted>
+std::vector<Candidate> walk_files(const Os& os, const std::string& root, Wanted wanted) {
   std::vector<Candidate> found;
   std::vector<std::pair<std::string, int>> stack{{"", 0}};
   while (!stack.empty()) {
@@ -48,12 +76,27 @@ std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
       std::string name = relative.empty() ? e.name : relative + "/" + e.name;
       if (e.kind == DirEntry::Kind::folder) {
         if (level < kDeepestListedLevel) stack.emplace_back(name, level + 1);
-      } else if (e.kind == DirEntry::Kind::file && e.size <= kMaxRecordBytes && is_listed_name(e.name)) {
+      } else if (e.kind == DirEntry::Kind::file && wanted(e)) {
         found.push_back({e.mtime_ns, std::move(name)});
       }
     }
   }
   return found;
+}
+
+std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
+  return walk_files(os, root, [](const DirEntry& e) { return e.size <= kMaxRecordBytes && is_listed_name(e.name); });
+}
+
+// Temporary files of saves killed before their rename: every record has a name of
+// its own, so no later save would meet them. A minute is far longer than a save
+// takes, so one under way in another copy of the program is left alone.
+void remove_stale_temporaries(Os& os, const std::string& root) {
+  constexpr std::int64_t kStaleAfterNs = 60'000'000'000;
+  std::int64_t now_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto stale = [now_ns](const DirEntry& e) { return is_temporary_name(e.name) && now_ns - e.mtime_ns > kStaleAfterNs; };
+  for (const Candidate& c : walk_files(os, root, stale)) os.remove_file(root + "/" + c.name);
 }
 
 // A record file through the one reader of the store: a plain file below the records
@@ -82,12 +125,13 @@ Result<std::string> session_save(Os& os, std::string_view json) {
   Result<RecordPlace> place = record_place(*document);
   if (!place.ok()) return R::fail(place.error());
 
+  remove_stale_temporaries(os, folder.value());
   std::string date_folder = folder.value() + kPathSeparator + place.value().date_folder;
   std::string path = date_folder + kPathSeparator + place.value().file_name;
-  if (Status s = os.create_folders(date_folder); !s.ok()) return R::fail(s.error);
+  if (Status s = os.create_folders(date_folder); !s.ok()) return R::fail(save_error(s));
   // A date folder that is a link would put the record outside the records folder.
   if (!os.is_plain_folder(date_folder)) return R::fail(kNoPlaceToSave);
-  if (Status s = replace_file(os, path, json); !s.ok()) return R::fail(s.error);
+  if (Status s = replace_file(os, path, json); !s.ok()) return R::fail(save_error(s));
   return R::ok(path);
 }
 

@@ -1,5 +1,7 @@
 #include "sim_config.h"
 
+#include <utility>
+
 #include "app_config.h"
 #include "replace_file.h"
 #include "user_folders.h"
@@ -18,9 +20,9 @@ bool accepted(const Json& reply) {
 }
 
 std::optional<std::string> usable_cache(const Os& os, const std::string& path) {
-  auto text = os.read_file(path);
-  if (!text.ok() || !is_utf8(text.value()) || !parse_json(text.value())) return std::nullopt;
-  return text.value();
+  FileRead file = os.read_file(path, kMaxSimConfigBytes);
+  if (!file.ok() || !is_utf8(file.text) || !parse_json(file.text)) return std::nullopt;
+  return std::move(file.text);
 }
 
 }  // namespace
@@ -32,11 +34,13 @@ std::string sim_config(Os& os, const std::string& origin) {
   std::optional<Json> reply;
   if (Result<HttpAgent> agent = http_agent(kSimConfigSeconds); agent.ok()) {
     reply = fetch_json(std::move(agent.value()),
-                       origin + "/api/v1/public/sim/config?product=" + app_config::kProductWord);
+                       origin + "/api/v1/public/sim/config?product=" + app_config::kProductWord, kMaxSimConfigBytes);
   }
   if (reply && accepted(*reply)) {
     std::string text = compact_json(*reply);
-    if (cache) {
+    // A cache the user made read-only keeps what it holds; the replacing rename
+    // would pass over the mark, which guards only the file's content.
+    if (cache && !os.is_read_only(*cache)) {
       // The answer does not depend on the cache: its write failures are ignored.
       // Replaced whole, so a program killed while writing it keeps the last cache.
       os.create_folders(cache->substr(0, cache->rfind('/')));

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "hmac_sha256.h"
+#include "system_os.h"
 
 namespace {
 
+// The system's own HMAC-SHA-256 gives the published answers.
 TEST(HmacSha256, KnownAnswers) {
+  SystemOs os;
   struct Case { std::string key, message, want; };
   const Case cases[] = {
       {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
@@ -15,7 +18,7 @@ TEST(HmacSha256, KnownAnswers) {
       // A message whose padding spills into a second block.
       {"k", std::string(56, 'm'), "4eab6ba51500389e351573e6536d07686cef99348b6bce14c72ad88d37e3e043"},
   };
-  for (const Case& c : cases) EXPECT_EQ(hmac_sha256_hex(c.key, c.message), c.want) << c.message;
+  for (const Case& c : cases) EXPECT_EQ(hmac_sha256_hex(os, c.key, c.message), c.want) << c.message;
 }
 
 }  // namespace

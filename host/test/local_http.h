@@ -12,6 +12,7 @@ struct ScriptedReply {
   std::string body;
   std::string location;          // a redirect target, sent with status 3xx
   int trickle_ms = 0;            // pause between body bytes
+  bool unsized = false;          // no Content-Length: the body ends when the server closes
 };
 
 // The status line and headers that answer with `r` (the body follows them).

@@ -29,16 +29,16 @@ std::optional<std::string> ScratchOs::env(const char* name) const {
 }
 
 Status ScratchOs::rename_replace(const std::string& from, const std::string& to) {
-  if (!fail_rename.empty()) return Status{fail_rename};
+  if (fail_rename) return os_failure(fail_rename);
   return SystemOs::rename_replace(from, to);
 }
 
 Status ScratchOs::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   // Tests run as root, where a read-only mode bit stops nobody.
-  if (path == refuse_writes_to) return Status{os_error_text(EACCES)};
+  if (path == refuse_writes_to) return os_failure(EACCES);
   if (torn_writes) {
     SystemOs::write_new_file(path, bytes.substr(0, *torn_writes), durable);
-    return Status{os_error_text(EIO)};
+    return os_failure(torn_write_error);
   }
   return SystemOs::write_new_file(path, bytes, durable);
 }

@@ -1,6 +1,7 @@
 // A scratch home folder and an Os whose environment, renames and folder opening
 // the test controls.
 #pragma once
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ class ScratchOs : public SystemOs {
 
   std::string root;                          // the scratch folder, removed at the end
   std::map<std::string, std::string> vars;   // the environment the store sees
-  std::string fail_rename;                   // an error text for every rename
+  int fail_rename = 0;                       // the error code of every rename, when set
   std::string refuse_writes_to;              // a path whose writes fail
   std::optional<size_t> torn_writes;         // bytes each write keeps before it fails, as a kill would
+  int torn_write_error = EIO;                // the error code of a torn write
   std::vector<std::string> opened;           // folders handed to the file manager
 
   std::string records() const { return vars.at("HOME") + "/Documents/HarbenSim/drone"; }

@@ -2,8 +2,9 @@
 #include "local_http.h"
 
 std::string reply_head(const ScriptedReply& r) {
-  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n" +
-                     "Content-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
+  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n";
+  if (!r.unsized) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+  head += "Connection: close\r\n";
   if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
   return head + "\r\n";
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "scratch.h"
@@ -92,23 +94,51 @@ TEST_F(Sessions, SavingTwiceReplacesAndARecordWithoutStampOrLearnerStillLands) {
   EXPECT_EQ(bare.value(), os.records() + "/0000-00-00/000000_익명_x1.json");
 }
 
-TEST_F(Sessions, FailedRenameKeepsTheOldRecordAndTheWholeTemporaryFile) {
+TEST_F(Sessions, FailedRenameKeepsTheOldRecordAndRemovesTheTemporaryFile) {
   std::string first = page_record();
   ASSERT_TRUE(session_save(os, first).ok());
   std::string second = page_record();
   second.replace(second.find("\"sec\":312"), 9, "\"sec\":777");
-  os.fail_rename = "Permission denied (os error 13)";
+  os.fail_rename = EBUSY;
   auto saved = session_save(os, second);
   ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error(), "Permission denied (os error 13)");
+  EXPECT_EQ(saved.error(), "Device or resource busy (os error 16)");
   EXPECT_EQ(slurp(saved_path()), first);
-  EXPECT_EQ(slurp(saved_path() + ".tmp"), second);
+  EXPECT_FALSE(exists(saved_path() + ".tmp"));
 
-  // The next save of that name replaces the leftover temporary file and lands.
-  os.fail_rename.clear();
+  os.fail_rename = 0;
   ASSERT_TRUE(session_save(os, second).ok());
   EXPECT_EQ(slurp(saved_path()), second);
   EXPECT_FALSE(exists(saved_path() + ".tmp"));
+}
+
+TEST_F(Sessions, AFailedSaveSaysWhyInKoreanAndLeavesNoTemporaryFile) {
+  struct Case { int code; bool torn_write; std::string error; };
+  const Case cases[] = {
+      {ENOSPC, true, "저장 공간이 부족해요 — No space left on device (os error 28)"},
+      {EDQUOT, true, "저장 공간이 부족해요 — Disk quota exceeded (os error 122)"},
+      {EROFS, false, "읽기 전용이라 쓸 수 없어요 — Read-only file system (os error 30)"},
+      {EACCES, false, "쓰기 권한이 없어요 — Permission denied (os error 13)"},
+      {EPERM, true, "쓰기 권한이 없어요 — Operation not permitted (os error 1)"},
+      {EIO, true, "Input/output error (os error 5)"},
+      {ENOSPC, false, "저장 공간이 부족해요 — No space left on device (os error 28)"},
+  };
+  for (const Case& c : cases) {
+    // The write itself fails, part-way as on a full disk, or the rename after it.
+    if (c.torn_write) {
+      os.torn_writes = 100;
+      os.torn_write_error = c.code;
+    } else {
+      os.fail_rename = c.code;
+    }
+    auto saved = session_save(os, page_record());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), c.error);
+    EXPECT_FALSE(exists(saved_path() + ".tmp")) << c.error;
+    EXPECT_FALSE(exists(saved_path())) << c.error;
+    os.torn_writes.reset();
+    os.fail_rename = 0;
+  }
 }
 
 TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
@@ -140,12 +170,39 @@ TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
   EXPECT_FALSE(exists(outside + "/missing"));
 }
 
-TEST_F(Sessions, FolderErrorsAreSystemTexts) {
-  // A file where the date folder must go.
-  put_file(os.records() + "/2026-03-07", "x");
-  auto saved = session_save(os, page_record());
-  ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error(), "File exists (os error 17)");
+TEST_F(Sessions, ASaveRemovesTemporaryFilesOlderThanAMinuteWithoutFollowingLinks) {
+  long an_hour_ago = static_cast<long>(time(nullptr)) - 3600;
+  std::string day = os.records() + "/2026-03-01";
+  std::string outside = os.root + "/outside";
+  put_file(day + "/080000_a_1.json.tmp", "{\"sch", an_hour_ago);
+  put_file(os.records() + "/x.json.tmp", "{", an_hour_ago);
+  put_file(day + "/080001_a_2.json.tmp", "{");  // a save under way
+  put_file(day + "/note.tmp", "x", an_hour_ago);
+  put_file(outside + "/y.json.tmp", "keep", an_hour_ago);
+  std::filesystem::create_directory_symlink(outside, os.records() + "/linked");
+  std::filesystem::create_symlink(outside + "/y.json.tmp", day + "/z.json.tmp");
+  struct timespec old_times[2] = {{an_hour_ago, 0}, {an_hour_ago, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (day + "/z.json.tmp").c_str(), old_times, AT_SYMLINK_NOFOLLOW), 0);
+
+  ASSERT_TRUE(session_save(os, page_record()).ok());
+  EXPECT_FALSE(exists(day + "/080000_a_1.json.tmp"));
+  EXPECT_FALSE(exists(os.records() + "/x.json.tmp"));
+  EXPECT_TRUE(exists(day + "/080001_a_2.json.tmp"));
+  EXPECT_TRUE(exists(day + "/note.tmp"));
+  EXPECT_TRUE(exists(day + "/z.json.tmp"));
+  EXPECT_EQ(slurp(outside + "/y.json.tmp"), "keep");
+}
+
+TEST_F(Sessions, AFileWhereAFolderMustGoLeavesNoPlaceToSave) {
+  // In the date folder's place, and in the place of a folder above it.
+  for (std::string file : {os.records() + "/2026-03-07", os.records()}) {
+    std::filesystem::remove_all(os.records());
+    put_file(file, "x");
+    auto saved = session_save(os, page_record());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "저장할 곳이 없어요");
+    std::filesystem::remove(file);
+  }
 }
 
 TEST_F(Sessions, RecordsFolderFollowsTheDesktopAndFallsBack) {
@@ -165,6 +222,20 @@ TEST_F(Sessions, RecordsFolderFollowsTheDesktopAndFallsBack) {
   EXPECT_EQ(session_read(os, "../x.json").error(), "unknown path");
   EXPECT_EQ(sessions_list(os).error(), "unknown path");
   EXPECT_EQ(sessions_open(os).error(), "unknown path");
+}
+
+TEST_F(Sessions, AUserDirsFileThatNeverEndsOrIsHugeCountsAsMissing) {
+  std::string user_dirs = os.vars["XDG_CONFIG_HOME"] + "/user-dirs.dirs";
+  std::string entry = "XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n";
+  std::filesystem::create_directories(os.vars["XDG_CONFIG_HOME"]);
+  std::filesystem::create_symlink("/dev/zero", user_dirs);
+  EXPECT_EQ(sessions_dir(os).value(), os.vars["HOME"] + "/Documents/HarbenSim/drone");
+  std::filesystem::remove(user_dirs);
+
+  put_file(user_dirs, entry + std::string(65536, '#'));
+  EXPECT_EQ(sessions_dir(os).value(), os.vars["HOME"] + "/Documents/HarbenSim/drone");
+  put_file(user_dirs, entry + std::string(65536 - entry.size(), '#'));
+  EXPECT_EQ(sessions_dir(os).value(), os.vars["HOME"] + "/문서/HarbenSim/drone");
 }
 
 TEST_F(Sessions, ListingWithoutFolderIsEmptyAndOpenCreatesIt) {

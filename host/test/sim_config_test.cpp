@@ -1,6 +1,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "local_http.h"
 #include "scratch.h"
 #include "sim_config.h"
@@ -70,7 +72,7 @@ class SecureRedirects : public ::testing::Test {
     std::string pem = secure.certificate_pem();
     curl_blob trusted{pem.data(), pem.size(), CURL_BLOB_COPY};
     curl_easy_setopt(agent.value().handle.get(), CURLOPT_CAINFO_BLOB, &trusted);
-    return fetch_json(std::move(agent.value()), secure.origin() + "/config");
+    return fetch_json(std::move(agent.value()), secure.origin() + "/config", 4096);
   }
   // `count` redirects within the secure server, then the document.
   void chain_of(int count) {
@@ -125,6 +127,39 @@ TEST_F(SimConfig, CacheOfAnyJsonIsAnsweredByteForByte) {
   }
 }
 
+// A document padded with spaces to exactly `bytes` bytes.
+std::string settings_of_size(size_t bytes) {
+  std::string text = R"({"values":{"a":1}})";
+  text.insert(text.size() - 1, bytes - text.size(), ' ');
+  return text;
+}
+
+TEST_F(SimConfig, RepliesAndCachesPastTheBoundCountAsNone) {
+  const std::string cached = R"(["cached"])";
+  struct Case { const char* why; size_t bytes; bool unsized; const char* answer; };
+  const Case cases[] = {
+      {"exactly the bound", kMaxSimConfigBytes, false, R"({"values":{"a":1}})"},
+      {"one byte more", kMaxSimConfigBytes + 1, false, cached.c_str()},
+      {"one byte more, no length given", kMaxSimConfigBytes + 1, true, cached.c_str()},
+      {"far more, no length given", 8 * kMaxSimConfigBytes, true, cached.c_str()},
+  };
+  for (const Case& c : cases) {
+    put_file(cache(), cached);
+    server.reply = {200, settings_of_size(c.bytes), "", 0, c.unsized};
+    EXPECT_EQ(ask(), c.answer) << c.why;
+  }
+
+  // A cache that never ends, or past the bound, is no cache.
+  std::filesystem::remove(cache());
+  std::filesystem::create_symlink("/dev/zero", cache());
+  EXPECT_EQ(sim_config(os, nowhere()), kDefaultSimConfig);
+  std::filesystem::remove(cache());
+  put_file(cache(), settings_of_size(kMaxSimConfigBytes + 1));
+  EXPECT_EQ(sim_config(os, nowhere()), kDefaultSimConfig);
+  put_file(cache(), settings_of_size(kMaxSimConfigBytes));
+  EXPECT_EQ(sim_config(os, nowhere()), settings_of_size(kMaxSimConfigBytes));
+}
+
 TEST_F(SimConfig, NoServerNoCacheGivesTheDefaultAndCreatesNothing) {
   std::string answer = sim_config(os, nowhere());
   EXPECT_EQ(answer, R"({"version":0,"values":{}})");
@@ -138,6 +173,18 @@ TEST_F(SimConfig, UnwritableCacheStillAnswersTheReply) {
   server.reply.body = R"({"values":{"z":true}})";
   EXPECT_EQ(ask(), R"({"values":{"z":true}})");
   EXPECT_EQ(slurp(cache()), "[\"old\"]");
+}
+
+TEST_F(SimConfig, AReadOnlyCacheKeepsItsContentAndAWritableOneIsReplaced) {
+  server.reply.body = R"({"values":{"new":1}})";
+  put_file(cache(), "[\"old\"]");
+  std::filesystem::permissions(cache(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(ask(), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache()), "[\"old\"]");
+
+  std::filesystem::permissions(cache(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(ask(), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache()), R"({"values":{"new":1}})");
 }
 
 // A program killed while writing the cache must leave the last one usable.

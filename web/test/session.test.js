@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { localStamp, saveSession, sessionRecord, SAVE_FAILED } from '../session.js';
+import { localStamp, saveSession, sessionRecord, SAVE_FAILED, SAVE_FAILED_MS } from '../session.js';
 import { round2 } from '../numbers.js';
 import { engine, item } from './fixtures.js';
 
@@ -85,11 +85,13 @@ test('failures: no host, no app_info, and a refused save', async () => {
 
   const toasts = [];
   const host = fakeHost({ app_info: new Error('gone'), session_save: { reject: '기록이 너무 커요' } });
-  await saveSession({ ...finishedRun(), invoke: host.invoke, toast: (t) => toasts.push(t), cryptoApi: {}, now: new Date(1741338303123) });
+  await saveSession({ ...finishedRun(), invoke: host.invoke, toast: (...t) => toasts.push(t), cryptoApi: {}, now: new Date(1741338303123) });
   const doc = JSON.parse(host.calls[1][1].json);
   assert.deepEqual(doc.app, {});
   assert.equal(doc.session, '1741338303123');
-  assert.deepEqual(toasts, [`${SAVE_FAILED}기록이 너무 커요`]);
+  // Shown as a failure, long enough to read.
+  assert.deepEqual(toasts, [[`${SAVE_FAILED}기록이 너무 커요`, 'fail', SAVE_FAILED_MS]]);
+  assert.ok(SAVE_FAILED_MS >= 8000);
 });
 
 test('the record describes the run handed over, not what changes while app_info is asked', async () => {

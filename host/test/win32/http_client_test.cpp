@@ -1,4 +1,5 @@
 // The WinHTTP client against a local server on loopback.
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "scratch_win32.h"
 #include "user_folders.h"
 #include "sim_config.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -14,10 +16,11 @@ ScriptedReply answer(int status, std::string body, std::string location = "", in
   return ScriptedReply{status, std::move(body), std::move(location), trickle_ms};
 }
 
-std::optional<Json> fetch(LocalHttp& server, long seconds = 4, const std::string& path = "/c") {
+std::optional<Json> fetch(LocalHttp& server, long seconds = 4, const std::string& path = "/c",
+                          size_t max_bytes = 4096) {
   Result<HttpAgent> agent = http_agent(seconds);
   if (!agent.ok()) return std::nullopt;
-  return fetch_json(std::move(agent.value()), server.origin() + path);
+  return fetch_json(std::move(agent.value()), server.origin() + path, max_bytes);
 }
 
 TEST(HttpClientWinHttp, ReadsOneJsonValueBelowStatus400) {
@@ -71,6 +74,18 @@ TEST(HttpClientWinHttp, TheTimeOutBoundsASlowBody) {
   EXPECT_FALSE(fetch(server, 1));
 }
 
+TEST(HttpClientWinHttp, ABodyPastTheBoundIsNoReply) {
+  LocalHttp server;
+  for (bool unsized : {false, true}) {
+    for (size_t bytes : {16, 17}) {
+      std::string body = "[1" + std::string(bytes - 3, ' ') + "]";
+      server.reply = answer(200, body);
+      server.reply.unsized = unsized;
+      EXPECT_EQ(fetch(server, 4, "/c", 16).has_value(), bytes == 16) << bytes << " unsized " << unsized;
+    }
+  }
+}
+
 TEST(SimConfigOnWindows, CachedInTheRoamingApplicationFolder) {
   SystemOs os;
   std::string cache = app_config_folder(os).value() + "\\sim-config.json";
@@ -84,6 +99,22 @@ TEST(SimConfigOnWindows, CachedInTheRoamingApplicationFolder) {
   EXPECT_EQ(sim_config(os, server.origin()), compact);
   remove_all(cache);
   EXPECT_EQ(sim_config(os, server.origin()), kDefaultSimConfig);
+}
+
+TEST(SimConfigOnWindows, AReadOnlyCacheKeepsItsContent) {
+  SystemOs os;
+  std::string cache = app_config_folder(os).value() + "\\sim-config.json";
+  put_file(cache, "[\"old\"]");
+  std::wstring wide = *system_path(cache);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY);
+  LocalHttp server;
+  server.reply = answer(200, R"({"values":{"new":1}})");
+  EXPECT_EQ(sim_config(os, server.origin()), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache), "[\"old\"]");
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(sim_config(os, server.origin()), R"({"values":{"new":1}})");
+  EXPECT_EQ(slurp(cache), R"({"values":{"new":1}})");
+  remove_all(cache);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "app_info.h"
@@ -86,7 +87,7 @@ TEST_F(RecordsTest, SavingTwiceReplacesAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(exists(saved.value() + ".tmp"));
 }
 
-TEST_F(RecordsTest, FailedRenameKeepsTheOldRecord) {
+TEST_F(RecordsTest, FailedRenameKeepsTheOldRecordAndRemovesTheTemporaryFile) {
   Result<std::string> saved = session_save(os, kRecord);
   ASSERT_TRUE(saved.ok());
   std::optional<std::wstring> path = system_path(saved.value());
@@ -98,8 +99,45 @@ TEST_F(RecordsTest, FailedRenameKeepsTheOldRecord) {
   Result<std::string> failed = session_save(os, second);
   CloseHandle(reader);
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error(), os_error_text(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(failed.error(), "쓰기 권한이 없어요 — " + os_error_text(ERROR_ACCESS_DENIED));
   EXPECT_EQ(slurp(saved.value()), kRecord);
+  EXPECT_FALSE(exists(saved.value() + ".tmp"));
+}
+
+TEST_F(RecordsTest, ASaveRemovesTemporaryFilesOlderThanAMinute) {
+  long long an_hour_ago = static_cast<long long>(time(nullptr)) - 3600;
+  std::string day = records() + "\\2026-03-01";
+  put_file(day + "\\080000_a_1.json.tmp", "{", an_hour_ago);
+  put_file(day + "\\080001_a_2.json.tmp", "{");
+  put_file(day + "\\note.tmp", "x", an_hour_ago);
+  ASSERT_TRUE(session_save(os, kRecord).ok());
+  EXPECT_FALSE(exists(day + "\\080000_a_1.json.tmp"));
+  EXPECT_TRUE(exists(day + "\\080001_a_2.json.tmp"));
+  EXPECT_TRUE(exists(day + "\\note.tmp"));
+}
+
+TEST_F(RecordsTest, AFileWhereAFolderMustGoLeavesNoPlaceToSave) {
+  for (std::string file : {records() + "\\2026-03-07", records()}) {
+    remove_all(records());
+    put_file(file, "x");
+    Result<std::string> saved = session_save(os, kRecord);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "저장할 곳이 없어요");
+  }
+}
+
+TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
+  struct Case { DWORD code; SaveFault fault; };
+  const Case cases[] = {
+      {ERROR_DISK_FULL, SaveFault::no_space},
+      {ERROR_HANDLE_DISK_FULL, SaveFault::no_space},
+      {ERROR_WRITE_PROTECT, SaveFault::read_only},
+      {ERROR_ACCESS_DENIED, SaveFault::no_permission},
+      {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
+      {ERROR_SHARING_VIOLATION, SaveFault::other},
+      {ERROR_GEN_FAILURE, SaveFault::other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(save_fault(static_cast<int>(c.code)), c.fault) << c.code;
 }
 
 TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
@@ -110,6 +148,17 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   SystemOs os;
   Status missing = os.write_new_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Win32Os, ReadFileReadsOnlyFilesUpToTheBound) {
+  SystemOs os;
+  std::string folder = documents_known_folder() + "\\read-file";
+  put_file(folder + "\\small", "12345");
+  EXPECT_EQ(os.read_file(folder + "\\small", 5).text, "12345");
+  EXPECT_EQ(os.read_file(folder + "\\small", 4).fault, FileRead::Fault::too_large);
+  EXPECT_EQ(os.read_file(folder, 5).fault, FileRead::Fault::not_a_file);
+  EXPECT_EQ(os.read_file(folder + "\\missing", 5).fault, FileRead::Fault::unreadable);
+  remove_all(folder);
 }
 
 TEST(Win32Os, RandomBytesFromTheSystem) {

@@ -7,9 +7,18 @@ namespace {
 constexpr long kConnectSeconds = 30;
 constexpr long kMaxRedirects = 5;
 
-size_t append_body(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+struct Body {
+  std::string text;
+  size_t max_bytes;
+};
+
+size_t append_body(char* data, size_t size, size_t count, void* out) {
+  auto* body = static_cast<Body*>(out);
+  size_t n = size * count;
+  // Taking less than was handed over ends the transfer with a write error.
+  if (n > body->max_bytes - body->text.size()) return 0;
+  body->text.append(data, n);
+  return n;
 }
 
 }  // namespace
@@ -38,13 +47,15 @@ Result<HttpAgent> http_agent(long seconds) {
   return Result<HttpAgent>::ok(std::move(agent));
 }
 
-std::optional<Json> fetch_json(HttpAgent agent, std::string url) {
+std::optional<Json> fetch_json(HttpAgent agent, std::string url, size_t max_bytes) {
   CURL* h = agent.handle.get();
-  std::string body;
+  Body body{{}, max_bytes};
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  // A declared length past the bound is refused before the body comes.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
   if (curl_easy_perform(h) != CURLE_OK) return std::nullopt;
-  return parse_json(body);
+  return parse_json(body.text);
 }

@@ -1,4 +1,6 @@
 #include <dirent.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/random.h>
@@ -25,9 +27,28 @@ std::string os_error_text(int code) {
   return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
 }
 
+SaveFault save_fault(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+      return SaveFault::no_space;
+    case EROFS:
+      return SaveFault::read_only;
+    case EACCES:
+    case EPERM:
+      return SaveFault::no_permission;
+    // A plain file where a folder of the path must be.
+    case EEXIST:
+    case ENOTDIR:
+      return SaveFault::not_a_folder;
+    default:
+      return SaveFault::other;
+  }
+}
+
 namespace {
 
-Status last_error() { return Status{os_error_text(errno)}; }
+Status last_error() { return os_failure(errno); }
 
 // A path with a NUL byte would be cut short by the system and name another file.
 bool cut_short(const std::string& path) { return path.find('\0') != std::string::npos; }
@@ -69,6 +90,32 @@ FileRead read_fault(FileRead::Fault fault) {
   return r;
 }
 
+// The whole of an opened file, checked again on what was opened (the entry may
+// have been replaced since it was looked at), and bounded while it is read.
+FileRead read_plain_file(int fd, size_t max_bytes) {
+  using Fault = FileRead::Fault;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return read_fault(Fault::unreadable);
+  if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return read_fault(Fault::too_large);
+  FileRead r;
+  r.fault = Fault::none;
+  r.text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return read_fault(Fault::unreadable);
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is bounded all the same.
+    if (r.text.size() + static_cast<size_t>(n) > max_bytes) return read_fault(Fault::too_large);
+    r.text.append(buf, static_cast<size_t>(n));
+  }
+  return r;
+}
+
 // Why opening `name` in `dir` without following a link failed: a link is no plain
 // entry, anything else (missing, no access) is a failed read.
 FileRead::Fault open_fault(int dir, const char* name) {
@@ -82,7 +129,7 @@ Status start_detached(const char* program, const std::string& argument) {
   pid_t pid = 0;
   const char* argv[] = {program, argument.c_str(), nullptr};
   int rc = ::posix_spawnp(&pid, program, nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  if (rc != 0) return Status{os_error_text(rc)};
+  if (rc != 0) return os_failure(rc);
   // Reaped when it ends so no zombie process stays behind; without a thread for
   // that it stays one until the program ends, which harms nothing.
   try {
@@ -104,26 +151,16 @@ std::optional<std::string> PosixOs::env(const char* name) const {
   return std::string(value);
 }
 
-Result<std::string> PosixOs::read_file(const std::string& path) const {
-  if (cut_short(path)) return Result<std::string>::fail(os_error_text(EINVAL));
-  // Non-blocking so a named pipe given a record's name cannot stall the window.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Result<std::string>::fail(os_error_text(errno));
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      return Result<std::string>::fail(os_error_text(code));
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return Result<std::string>::ok(std::move(text));
+FileRead PosixOs::read_file(const std::string& path, size_t max_bytes) const {
+  using Fault = FileRead::Fault;
+  if (cut_short(path)) return read_fault(Fault::unreadable);
+  // Looked at before opening, so a named pipe or a device is never opened at all.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return read_fault(Fault::unreadable);
+  if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.fd < 0) return read_fault(Fault::unreadable);
+  return read_plain_file(file.fd, max_bytes);
 }
 
 FileRead PosixOs::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
@@ -149,31 +186,11 @@ FileRead PosixOs::read_file_below(const std::string& folder, const std::string& 
   if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
   Descriptor file(::openat(dir.fd, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.fd < 0) return read_fault(open_fault(dir.fd, parts.back().c_str()));
-  // Checked again on what was opened: the entry may have been replaced meanwhile.
-  if (::fstat(file.fd, &st) != 0) return read_fault(Fault::unreadable);
-  if (!S_ISREG(st.st_mode)) return read_fault(Fault::not_a_file);
-  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return read_fault(Fault::too_large);
-
-  FileRead r;
-  r.fault = Fault::none;
-  r.text.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(file.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return read_fault(Fault::unreadable);
-    }
-    if (n == 0) break;
-    // A file that grows while it is read is bounded all the same.
-    if (r.text.size() + static_cast<size_t>(n) > max_bytes) return read_fault(Fault::too_large);
-    r.text.append(buf, static_cast<size_t>(n));
-  }
-  return r;
+  return read_plain_file(file.fd, max_bytes);
 }
 
 Status PosixOs::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
-  if (cut_short(path)) return Status{os_error_text(EINVAL)};
+  if (cut_short(path)) return os_failure(EINVAL);
   // O_EXCL also refuses a link in the file's place, dangling or not.
   Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.fd < 0) return last_error();
@@ -194,7 +211,7 @@ Status PosixOs::write_new_file(const std::string& path, std::string_view bytes, 
 }
 
 Status PosixOs::remove_file(const std::string& path) {
-  if (cut_short(path)) return Status{os_error_text(EINVAL)};
+  if (cut_short(path)) return os_failure(EINVAL);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
   return Status::done();
 }
@@ -203,7 +220,7 @@ Status PosixOs::create_folders(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Status::done();
-    return Status{os_error_text(EEXIST)};
+    return os_failure(EEXIST);
   }
   std::string parent = parent_of(path);
   if (parent != path) {
@@ -250,6 +267,13 @@ bool PosixOs::is_plain_folder(const std::string& path) const {
   return !cut_short(path) && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixOs::is_read_only(const std::string& path) const {
+  struct stat st;
+  if (cut_short(path) || ::stat(path.c_str(), &st) != 0) return false;
+  // Root may write any file: the mode bits say what the user meant.
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 Status PosixOs::open_folder(const std::string& path) { return start_detached("xdg-open", path); }
 
 Status PosixOs::open_in_browser(const std::string& url) { return start_detached("xdg-open", url); }
@@ -265,4 +289,15 @@ Result<std::string> PosixOs::random_bytes(size_t count) const {
     got += static_cast<size_t>(n);
   }
   return Result<std::string>::ok(std::move(bytes));
+}
+
+Result<std::string> PosixOs::hmac_sha256(std::string_view key, std::string_view message) const {
+  std::string digest(EVP_MAX_MD_SIZE, '\0');
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+            reinterpret_cast<unsigned char*>(digest.data()), &length))
+    return Result<std::string>::fail(os_error_text(EINVAL));
+  digest.resize(length);
+  return Result<std::string>::ok(std::move(digest));
 }

@@ -1,6 +1,7 @@
 # Linux: the POSIX/XDG OS layer, libcurl, the native tests and the GTK shell.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec)
 find_package(nlohmann_json 3 REQUIRED)
@@ -42,11 +43,12 @@ add_library(host_core STATIC ${CORE_SOURCES}
 target_include_directories(host_core PUBLIC src src/platform/posix PRIVATE ${GENERATED_DIR})
 target_compile_definitions(host_core PUBLIC
   DRONE_ADMIN_ORIGIN="${ADMIN_ORIGIN}" DRONE_ADMIN_CDN_ORIGIN="${ADMIN_CDN_ORIGIN}")
-target_link_libraries(host_core PUBLIC PkgConfig::CURL PkgConfig::BROTLI nlohmann_json::nlohmann_json)
+target_link_libraries(host_core PUBLIC PkgConfig::CURL PkgConfig::LIBCRYPTO PkgConfig::BROTLI nlohmann_json::nlohmann_json)
 
 find_package(GTest REQUIRED)
 add_executable(host_tests ${CORE_TESTS}
   test/commands_test.cpp
+  test/os_posix_test.cpp
   test/sessions_test.cpp
   test/sim_config_test.cpp
   test/unicode_text_test.cpp

@@ -6,6 +6,9 @@
 
 namespace {
 
+// xdg-user-dirs writes a few hundred bytes: eight entries and a comment.
+constexpr size_t kMaxUserDirsBytes = 65536;
+
 std::optional<std::string> home(const Os& os) {
   auto value = os.env("HOME");
   if (!value || value->empty() || (*value)[0] != '/') return std::nullopt;
@@ -27,9 +30,9 @@ std::optional<std::string> base_folder(const Os& os, const char* variable, const
 std::optional<std::string> user_dirs_entry(const Os& os, const std::string& home_folder) {
   auto config = base_folder(os, "XDG_CONFIG_HOME", ".config");
   if (!config) return std::nullopt;
-  auto text = os.read_file(*config + "/user-dirs.dirs");
-  if (!text.ok()) return std::nullopt;
-  std::istringstream lines(text.value());
+  FileRead file = os.read_file(*config + "/user-dirs.dirs", kMaxUserDirsBytes);
+  if (!file.ok()) return std::nullopt;
+  std::istringstream lines(file.text);
   std::string line;
   std::optional<std::string> found;
   const std::string key = "XDG_DOCUMENTS_DIR=\"";

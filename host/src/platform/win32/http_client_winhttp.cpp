@@ -101,7 +101,7 @@ Result<HttpAgent> http_agent(long seconds) {
   return Result<HttpAgent>::ok(std::move(agent));
 }
 
-std::optional<Json> fetch_json(HttpAgent agent, std::string url) {
+std::optional<Json> fetch_json(HttpAgent agent, std::string url, size_t max_bytes) {
   const auto* a = static_cast<const WinHttpAgent*>(agent.handle.get());
   Deadline deadline(a->seconds);
   std::optional<std::wstring> wide_url = to_wide(url);
@@ -145,6 +145,7 @@ std::optional<Json> fetch_json(HttpAgent agent, std::string url) {
       if (deadline.passed() || !deadline.bound(request.get())) return std::nullopt;
       if (!WinHttpReadData(request.get(), buf, sizeof buf, &n)) return std::nullopt;
       if (n == 0) break;
+      if (n > max_bytes - body.size()) return std::nullopt;
       body.append(buf, n);
     }
     return parse_json(body);

@@ -20,9 +20,28 @@ std::string os_error_text(int code) {
   return from_wide(text) + " (os error " + std::to_string(code) + ")";
 }
 
+SaveFault save_fault(int code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SaveFault::no_space;
+    case ERROR_WRITE_PROTECT:
+      return SaveFault::read_only;
+    case ERROR_ACCESS_DENIED:
+      return SaveFault::no_permission;
+    // A plain file where a folder of the path must be.
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+    case ERROR_DIRECTORY:
+      return SaveFault::not_a_folder;
+    default:
+      return SaveFault::other;
+  }
+}
+
 namespace {
 
-Status error_status(DWORD code) { return Status{os_error_text(static_cast<int>(code))}; }
+Status error_status(DWORD code) { return os_failure(static_cast<int>(code)); }
 Status last_error() { return error_status(GetLastError()); }
 
 // A path that cannot be named exactly (a NUL byte, bytes that are not UTF-8).
@@ -93,13 +112,10 @@ std::optional<std::string> Win32Os::env(const char* name) const {
   return from_wide(value);
 }
 
-Result<std::string> Win32Os::read_file(const std::string& path) const {
-  using R = Result<std::string>;
+FileRead Win32Os::read_file(const std::string& path, size_t max_bytes) const {
   size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return R::fail(unnameable().error);
-  FileRead file = read_file_below(path.substr(0, slash), path.substr(slash + 1), SIZE_MAX - 1);
-  if (!file.ok()) return R::fail(error_status(ERROR_CANT_ACCESS_FILE).error);
-  return R::ok(std::move(file.text));
+  if (slash == std::string::npos) return read_fault(FileRead::Fault::unreadable);
+  return read_file_below(path.substr(0, slash), path.substr(slash + 1), max_bytes);
 }
 
 FileRead Win32Os::read_file_below(const std::string& folder, const std::string& relative, size_t max_bytes) const {
@@ -249,6 +265,13 @@ bool Win32Os::is_plain_folder(const std::string& path) const {
          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool Win32Os::is_read_only(const std::string& path) const {
+  std::optional<std::wstring> p = system_path(path);
+  if (!p) return false;
+  DWORD attributes = GetFileAttributesW(p->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 Status Win32Os::open_folder(const std::string& path) {
   std::optional<std::wstring> folder = to_wide(path);
   if (!folder) return unnameable();
@@ -286,4 +309,23 @@ Result<std::string> Win32Os::random_bytes(size_t count) const {
                                       BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
     return Result<std::string>::fail(os_error_text(ERROR_GEN_FAILURE));
   return Result<std::string>::ok(std::move(bytes));
+}
+
+Result<std::string> Win32Os::hmac_sha256(std::string_view key, std::string_view message) const {
+  using R = Result<std::string>;
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(
+          BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)))
+    return R::fail(os_error_text(ERROR_GEN_FAILURE));
+  auto bytes = [](std::string_view text) { return reinterpret_cast<PUCHAR>(const_cast<char*>(text.data())); };
+  std::string digest(32, '\0');
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool done = BCRYPT_SUCCESS(
+                  BCryptCreateHash(algorithm, &hash, nullptr, 0, bytes(key), static_cast<ULONG>(key.size()), 0)) &&
+              BCRYPT_SUCCESS(BCryptHashData(hash, bytes(message), static_cast<ULONG>(message.size()), 0)) &&
+              BCRYPT_SUCCESS(BCryptFinishHash(hash, bytes(digest), static_cast<ULONG>(digest.size()), 0));
+  if (hash) BCryptDestroyHash(hash);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  if (!done) return R::fail(os_error_text(ERROR_GEN_FAILURE));
+  return R::ok(std::move(digest));
 }
