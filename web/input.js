@@ -1,7 +1,7 @@
 // Pilot input: every source (keyboard, game pad, touch sticks) yields the same
 // stick record {thr, yaw, pitch, roll} in mode-2 meaning, each in -1 … 1, and the
 // controller merges them once per frame into the record the flight model reads.
-import { localStore, readJson } from './storage.js';
+import { localStore, readJson, isPlainObject } from './storage.js';
 
 export const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
 
@@ -93,9 +93,34 @@ export function gamepads() {
   }
 }
 
-/** The stored calibration: any JSON value as stored, or null for none or junk. */
+// The members of one axis's calibration that every reader takes as numbers.
+const AXIS_MEMBERS = ['axis', 'sign', 'mid', 'hi', 'lo'];
+
+// A hand-edited record may hold anything: each member that does not read as what
+// the calibration dialog writes counts as absent, so no reader meets an object
+// where it does sums or builds the status text.
+function readPadRecord(v) {
+  const cfg = {};
+  if (typeof v.id === 'string') cfg.id = v.id;
+  if (isPlainObject(v.axes)) {
+    cfg.axes = {};
+    for (const f of FUNCS) {
+      const c = v.axes[f];
+      if (!isPlainObject(c)) continue;
+      cfg.axes[f] = {};
+      for (const m of AXIS_MEMBERS) if (Number.isFinite(c[m])) cfg.axes[f][m] = c[m];
+    }
+  }
+  return cfg;
+}
+
+/**
+ * The stored calibration, or null for none or junk. An object is read member by
+ * member; any other JSON value comes back as stored and reads as no calibration.
+ */
 export function padConfig(store = localStore()) {
-  return readJson(store.get(PAD_KEY)) ?? null;
+  const v = readJson(store.get(PAD_KEY)) ?? null;
+  return isPlainObject(v) ? readPadRecord(v) : v;
 }
 
 /**
