@@ -27,12 +27,26 @@ const KEY_AMPLITUDE = 0.55;
 const RATE_TOWARD = 3;
 const RATE_BACK = 8;
 
+// Inputs that take typed text; a slider or a check box takes no letters.
+const TEXT_INPUTS = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+
+/** Whether a key event goes to a field the learner types into: the keys are the field's then. */
+export function typing(e) {
+  const el = e.target;
+  if (!el) return false;
+  if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
+  return el.tagName === 'INPUT' && TEXT_INPUTS.has(el.type);
+}
+
 export class Keys {
   constructor(target = globalThis.window) {
     this.down = new Set();
     this.v = { ...CENTRED };
     if (!target) return;
     target.addEventListener('keydown', (e) => {
+      // A name typed in (through the Korean input method too) flies nothing, and its
+      // spaces and caret moves stay the field's.
+      if (typing(e)) return;
       const code = e.code || '';
       // Arrows and Space fly the drone; they must never scroll the page or type a blank.
       if (code.startsWith('Arrow') || code === 'Space') e.preventDefault();
