@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, waitState, SKIP } from './page-lib.js';
+import { openTrainer, commands, commandsSince, waitState, visible, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -22,11 +22,44 @@ test('flying keys act by physical key code, also with a Korean input method', { 
   await stick(page, 'yaw', 'v > 0.5');
   await key('keyup', 'KeyD', 'ㅇ');
   await stick(page, 'yaw', 'v === 0');
+  // Whatever has the focus outside a text field: the keys still act.
   const mark = (await commands(page)).length;
-  await page.focus('#learner');
+  await page.focus('#help-btn');
   await key('keydown', 'KeyM', 'ㅡ');
   await key('keyup', 'KeyM', 'ㅡ');
   assert.deepEqual(await commandsSince(page, mark), ['mode:atti']);
+  await page.close();
+});
+
+test('keys typed into the learner field are the field\'s; Escape still closes the menu', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  await waitState(page, 's.landed && !s.armed');
+  const mark = (await commands(page)).length;
+  await page.click('#learner');
+  await page.keyboard.type('Mc Kim');
+  await page.keyboard.down('KeyW');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.droneIn.thr), 0, 'W typed into the field');
+  await page.keyboard.up('KeyW');
+  await page.keyboard.press('Backspace');
+  // A Korean input method composing a syllable: its key-downs carry the key codes.
+  await page.evaluate(() => {
+    const field = document.getElementById('learner');
+    for (const code of ['KeyM', 'KeyC', 'KeyD', 'Space', 'Enter']) {
+      field.dispatchEvent(new KeyboardEvent('keydown', { code, key: 'Process', isComposing: true, bubbles: true }));
+    }
+  });
+  await page.keyboard.press('Enter');
+  assert.equal(await page.inputValue('#learner'), 'Mc Kim');
+  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('drone.set')).learner), 'Mc Kim');
+  assert.deepEqual((await commandsSince(page, mark)).filter((c) => /^(arm|mode|cam):/.test(c)), []);
+  assert.deepEqual(await page.evaluate(() => window.droneIn), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  await page.keyboard.press('Escape');
+  assert.equal(await visible(page, '#menu'), false);
+  // The field went with the menu: the keys fly again.
+  await page.keyboard.down('KeyW');
+  await stick(page, 'thr', 'v > 0.5');
+  await page.keyboard.up('KeyW');
   await page.close();
 });
 

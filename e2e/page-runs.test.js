@@ -88,6 +88,8 @@ test('a finished scored run opens the result 1.5 s later, replays it and logs it
   assert.equal(log[0].items[0][1], '-');
   await page.click('#res-menu');
   assert.equal(await visible(page, '#menu'), true);
+  assert.match(await page.textContent('#log-sum'), /· 채점 1회$/, 'the menu shows the run just logged');
+  assert.match(await page.textContent('#log-list'), /실격 항목 연습 · .+ · 직진 -/);
   await page.keyboard.press('Escape');
   await page.click('#menu-btn');
   assert.match(await page.textContent('#log-sum'), /^· 김하늘 · 모의비행 누적 0시간 0분 · 채점 1회$/);

@@ -152,10 +152,17 @@ test('junk entries in the stored records never stop the page', { skip: SKIP }, a
     null, 5, 'text', [], {}, { items: [null] }, { items: [5] }, { items: 'ab' }, { items: [{}] },
     { items: [[null, {}, 3]] }, { at: 1e300 }, { at: {} }, { who: 5 }, { kind: {}, fail: {}, sec: 'x', pass: 'yes' },
   ];
-  for (const fly of ['{"kim":"x","lee":null,"__proto__":5}', '[1,2]', 'null']) {
-    await reopenWith(page, b, { 'drone.log': JSON.stringify(junk), 'drone.fly': fly, 'drone.set': '{"learner":7}' });
+  const rows = [
+    // flight time, pad calibration
+    ['{"kim":"x","lee":null,"__proto__":5}', '{"id":{"toString":1}}'],
+    ['[1,2]', '{"id":[{"toString":1}]}'],
+    ['null', '{"id":"X","axes":{"thr":{"axis":{"toString":1},"mid":[{"toString":1}]},"yaw":5}}'],
+  ];
+  for (const [fly, pad] of rows) {
+    await reopenWith(page, b, { 'drone.log': JSON.stringify(junk), 'drone.fly': fly, 'drone.set': '{"learner":7}', 'drone.pad': pad });
     assert.equal(await visible(page, '#loading'), false);
     assert.equal(await visible(page, '#menu'), true);
+    assert.match(await page.textContent('#pad-st'), /^(연결 안 됨|맞춤 저장됨 · X$)/);
     assert.match(await page.textContent('#log-sum'), /^· 이름 없음 · 모의비행 누적 \d+시간 \d+분 · 채점 \d+회$/);
     assert.ok(await page.locator('#log-list li').count() > 0);
     await page.click('#book-btn');

@@ -49,6 +49,28 @@ export function scaleTop(y, want) {
   return Math.max(8, 2 * Math.ceil((Math.max(y, want ?? 0) + 2) / 2));
 }
 
+// The heights the scale labels: every 2 m up to 200 m. Higher, the step grows to a
+// round 5, 10, 20, 50 … m, so the labels stay few however high an airframe table
+// lets the airframe go; a top that is no number has none.
+const SCALE_LABELS_MAX = 100;
+export function scaleLabels(top) {
+  if (!Number.isFinite(top)) return [];
+  const step = scaleStep(top);
+  const out = [];
+  for (let i = 0; i * step <= top; i++) out.push(i * step);
+  return out;
+}
+
+function scaleStep(top) {
+  for (let e = 0; ; e++) {
+    for (const m of [1, 2, 5]) {
+      // Read from text: 10 ** e is not always the double nearest the power of ten.
+      const step = Number(`${m}e${e}`);
+      if (step >= 2 && top / step <= SCALE_LABELS_MAX) return step;
+    }
+  }
+}
+
 // Pixel offset from the bar's top of a height on a bar H px high.
 export function barOffset(v, top, H) {
   return H - (Math.min(Math.max(v, 0), top) / top) * H;

@@ -1,7 +1,7 @@
 // Pilot input: every source (keyboard, game pad, touch sticks) yields the same
 // stick record {thr, yaw, pitch, roll} in mode-2 meaning, each in -1 … 1, and the
 // controller merges them once per frame into the record the flight model reads.
-import { localStore, readJson } from './storage.js';
+import { localStore, readJson, isPlainObject } from './storage.js';
 
 export const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
 
@@ -27,12 +27,26 @@ const KEY_AMPLITUDE = 0.55;
 const RATE_TOWARD = 3;
 const RATE_BACK = 8;
 
+// Inputs that take typed text; a slider or a check box takes no letters.
+const TEXT_INPUTS = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+
+/** Whether a key event goes to a field the learner types into: the keys are the field's then. */
+export function typing(e) {
+  const el = e.target;
+  if (!el) return false;
+  if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
+  return el.tagName === 'INPUT' && TEXT_INPUTS.has(el.type);
+}
+
 export class Keys {
   constructor(target = globalThis.window) {
     this.down = new Set();
     this.v = { ...CENTRED };
     if (!target) return;
     target.addEventListener('keydown', (e) => {
+      // A name typed in (through the Korean input method too) flies nothing, and its
+      // spaces and caret moves stay the field's.
+      if (typing(e)) return;
       const code = e.code || '';
       // Arrows and Space fly the drone; they must never scroll the page or type a blank.
       if (code.startsWith('Arrow') || code === 'Space') e.preventDefault();
@@ -93,9 +107,34 @@ export function gamepads() {
   }
 }
 
-/** The stored calibration: any JSON value as stored, or null for none or junk. */
+// The members of one axis's calibration that every reader takes as numbers.
+const AXIS_MEMBERS = ['axis', 'sign', 'mid', 'hi', 'lo'];
+
+// A hand-edited record may hold anything: each member that does not read as what
+// the calibration dialog writes counts as absent, so no reader meets an object
+// where it does sums or builds the status text.
+function readPadRecord(v) {
+  const cfg = {};
+  if (typeof v.id === 'string') cfg.id = v.id;
+  if (isPlainObject(v.axes)) {
+    cfg.axes = {};
+    for (const f of FUNCS) {
+      const c = v.axes[f];
+      if (!isPlainObject(c)) continue;
+      cfg.axes[f] = {};
+      for (const m of AXIS_MEMBERS) if (Number.isFinite(c[m])) cfg.axes[f][m] = c[m];
+    }
+  }
+  return cfg;
+}
+
+/**
+ * The stored calibration, or null for none or junk. An object is read member by
+ * member; any other JSON value comes back as stored and reads as no calibration.
+ */
 export function padConfig(store = localStore()) {
-  return readJson(store.get(PAD_KEY)) ?? null;
+  const v = readJson(store.get(PAD_KEY)) ?? null;
+  return isPlainObject(v) ? readPadRecord(v) : v;
 }
 
 /**

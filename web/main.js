@@ -4,7 +4,7 @@
 import { loadTables } from './tables.js';
 import { SimLink, hostInvoke } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
-import { Keys, merge } from './input.js';
+import { Keys, merge, typing } from './input.js';
 import { localStore } from './storage.js';
 import { Settings, sideOption } from './settings.js';
 import { FlyTime, PracticeLog, who } from './records.js';
@@ -259,16 +259,22 @@ function wireButtons() {
 }
 
 // Told by physical key code, so a Korean input method changes nothing; they act
-// whatever has the focus, the learner field and open dialogs included.
+// whatever has the focus, open dialogs included, except a field being typed into:
+// its keys are the field's, only Escape still closes the menu.
 function wireKeys() {
   window.addEventListener('keydown', (e) => {
-    if (e.repeat) return;
+    if (e.repeat || (typing(e) && e.code !== 'Escape')) return;
     if (e.code === 'Enter') {
       // A focused button would also take Enter as its own click.
       if (e.target?.closest?.('button')) e.preventDefault();
       toggleArm();
     } else if (e.code === 'KeyM') toggleMode();
     else if (e.code === 'KeyC') cmd(topBar.nextCam());
-    else if (e.code === 'Escape') menu.toggle();
+    else if (e.code === 'Escape') {
+      // Not every web engine takes the focus from a field that is hidden; one left
+      // in it would keep the flying keys behind the closed menu.
+      if (typing(e)) e.target.blur();
+      menu.toggle();
+    }
   });
 }

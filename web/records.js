@@ -106,6 +106,7 @@ export class FlyTime {
 export class PracticeLog {
   constructor(store) {
     this.store = store;
+    this.added = 0; // entries added by this page: what shows the log has changed
   }
   // Read afresh every time: another window of the page may have written it.
   all() {
@@ -114,6 +115,7 @@ export class PracticeLog {
   add(entry) {
     const log = [entry, ...this.all()].slice(0, LOG_MAX);
     this.store.set(LOG_KEY, JSON.stringify(log));
+    this.added++;
     return log;
   }
 }

@@ -1,6 +1,6 @@
 // The altitude bar: the airframe's height on a scale, with the band to hold.
 import { $, element, setText, setStyle } from '../dom.js';
-import { wantAlt, scaleTop, barOffset } from '../guides.js';
+import { wantAlt, scaleTop, scaleLabels, barOffset } from '../guides.js';
 import { fix1 } from '../board.js';
 
 export class AltitudeBar {
@@ -37,7 +37,7 @@ export class AltitudeBar {
       this.top = top;
       this.builtH = H;
       const labels = [];
-      for (let v = 0; v <= top; v += 2) {
+      for (const v of scaleLabels(top)) {
         const s = element('span', String(v));
         s.style.top = `${barOffset(v, top, H)}px`;
         labels.push(s);

@@ -10,6 +10,7 @@ export class Menu {
   constructor(items, records, settings, onItem) {
     this.records = records;
     this.settings = settings;
+    this.drawnAdded = null; // the log's count of added entries when the block was drawn
     for (const it of items) {
       const row = element('div', undefined, 'it');
       const go = element('button', it.title);
@@ -28,10 +29,17 @@ export class Menu {
 
   toggle() {
     toggle('menu');
+    this.showNewRuns();
   }
 
   show() {
     show('menu');
+    this.showNewRuns();
+  }
+
+  // A run logged since the block was drawn shows whenever the menu shows.
+  showNewRuns() {
+    if (this.records.log.added !== this.drawnAdded && !$('menu').classList.contains('hidden')) this.showLog();
   }
 
   hide() {
@@ -48,6 +56,7 @@ export class Menu {
 
   showLog() {
     const { fly, log } = this.records;
+    this.drawnAdded = log.added;
     const all = log.all();
     const name = who(this.settings.values);
     const mine = learnerRuns(all, name);

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ringTarget, ringText, wantAlt, scaleTop, barOffset } from '../guides.js';
+import { ringTarget, ringText, wantAlt, scaleTop, scaleLabels, barOffset } from '../guides.js';
 import { engine, state } from './fixtures.js';
 
 const leg = (over) => ({ t0: 0, x0: 1, y0: 4.2, z0: -15, yaw0: 0, hold: 0, ...over });
@@ -62,4 +62,25 @@ test('altitude bar scale', () => {
   const cases = [[11.3, 4, 14], [6, 4, 8], [0, null, 8], [2, 11.5, 14], [6.1, null, 10], [12, 4, 14], [12.01, 4, 16]];
   for (const [y, want, top] of cases) assert.equal(scaleTop(y, want), top, `${y} ${want}`);
   assert.deepEqual([0, 7, 14, 20, -1].map((v) => barOffset(v, 14, 230)), [230, 115, 0, 0, 230]);
+});
+
+test('the scale is labelled every 2 m, and with a round wider step far above the field', () => {
+  const cases = [
+    // top, first labels, last label
+    [14, [0, 2, 4], 14],
+    [200, [0, 2, 4], 200],
+    [202, [0, 5, 10], 200],
+    [1.4e7, [0, 2e5, 4e5], 1.4e7],
+    [1e30, [0, 1e28, 2e28], 1e30],
+    [3.4e38, [0, 5e36, 1e37], 3.4e38],
+  ];
+  for (const [top, first, last] of cases) {
+    const labels = scaleLabels(top);
+    assert.deepEqual(labels.slice(0, 3), first, String(top));
+    assert.equal(labels.at(-1), last, String(top));
+    // The labels a frame builds stay few, however high a table lets the airframe go.
+    assert.ok(labels.length <= 101, `${top}: ${labels.length} labels`);
+  }
+  assert.deepEqual(scaleLabels(14), [0, 2, 4, 6, 8, 10, 12, 14]);
+  for (const top of [Infinity, NaN]) assert.deepEqual(scaleLabels(top), [], String(top));
 });

@@ -1,14 +1,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Keys, merge, clamp } from '../input.js';
+import { Keys, merge, clamp, typing } from '../input.js';
 
 // A stand-in for the window: records listeners and dispatches plain event objects.
 function keyTarget() {
   const on = {};
   return {
     addEventListener: (type, fn) => { on[type] = fn; },
-    fire(type, code) {
-      const e = { code, prevented: false, preventDefault() { this.prevented = true; } };
+    fire(type, code, target) {
+      const e = { code, target, prevented: false, preventDefault() { this.prevented = true; } };
       on[type](e);
       return e;
     },
@@ -101,6 +101,36 @@ test('arrows and Space never reach the page, other keys keep their default, repe
   assert.ok(k.down.has('KeyW'));
   w.fire('keyup', 'KeyW');
   assert.ok(!k.down.has('KeyW'));
+});
+
+test('keys typed into a text field are the field\'s: they fly nothing and type as usual', () => {
+  const fields = [
+    { tagName: 'INPUT', type: 'text' }, { tagName: 'INPUT', type: 'search' }, { tagName: 'TEXTAREA' },
+    { tagName: 'DIV', isContentEditable: true },
+  ];
+  const others = [undefined, { tagName: 'BUTTON' }, { tagName: 'INPUT', type: 'range' }, { tagName: 'BODY' }];
+  for (const target of fields) {
+    const { k, w } = keys();
+    for (const code of ['KeyW', 'KeyD', 'Space', 'ArrowLeft']) {
+      assert.equal(w.fire('keydown', code, target).prevented, false, `${code} in ${JSON.stringify(target)}`);
+    }
+    assert.deepEqual(run(k, 1), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+    assert.equal(typing({ target }), true, JSON.stringify(target));
+  }
+  for (const target of others) {
+    const { k, w } = keys();
+    assert.equal(w.fire('keydown', 'Space', target).prevented, true, JSON.stringify(target));
+    w.fire('keydown', 'KeyW', target);
+    assert.ok(near(run(k, 1).thr, 0.55), JSON.stringify(target));
+    assert.equal(typing({ target }), false, JSON.stringify(target));
+  }
+});
+
+test('a key held before the learner clicks into a field still lets go there', () => {
+  const { k, w } = keys('KeyW');
+  run(k, 1);
+  w.fire('keyup', 'KeyW', { tagName: 'INPUT', type: 'text' });
+  assert.deepEqual(run(k, 1), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
 });
 
 test('Keys starts centred and needs no window to be made', () => {

@@ -161,6 +161,29 @@ test('padConfig: junk or nothing stored is null, any JSON value comes back as st
   }
 });
 
+test('a hand-edited record is read member by member: what does not read counts as absent', () => {
+  const junk = { toString: 1 };
+  const X = gamepad('X', [0.3, 0.4, 0.5, 0.6]);
+  const none = '연결 안 됨 — 키보드·화면 막대로도 됩니다';
+  const cases = [
+    // stored record, what padConfig reads, status line without a pad
+    [{ id: junk }, {}, none],
+    [{ id: [junk] }, {}, none],
+    [{ id: 7, axes: 'thr' }, {}, none],
+    [{ id: 'X', axes: [junk] }, { id: 'X' }, '맞춤 저장됨 · X'],
+    [{ id: 'X', axes: { thr: junk, yaw: 5, roll: { axis: junk, sign: 1, mid: [junk], hi: '2', lo: 1 } } },
+      { id: 'X', axes: { thr: {}, roll: { sign: 1, lo: 1 } } }, '맞춤 저장됨 · X'],
+  ];
+  for (const [stored, want, status] of cases) {
+    const what = JSON.stringify(stored);
+    const { pad, store } = reader({ stored, pads: [X] });
+    assert.deepEqual(padConfig(store), want, what);
+    assert.equal(padStatus({ on: false, name: '' }, { textContent: '' }, store), status, what);
+    const v = pad.update();
+    for (const f of FUNCS) assert.ok(Number.isFinite(v[f]), `${what}: ${f} ${v[f]}`);
+  }
+});
+
 test('the pad status line: the stored calibration, else the pad found, else none', () => {
   const long = 'Simulator Transmitter FS-i6X (Vendor: 0483 Product: 5710)';
   const cut = long.slice(0, 40);
