@@ -99,6 +99,7 @@ function frame(now) {
     const state = sim.state;
     const run = runs.current;
     const learner = merge(keys.update(dt), pad.update(), sticks.on ? sticks.v : null);
+    if (state && sim.fresh) run.reachStart(state, sim.shown);
     const flown = run.sticks(state, sim.fresh, learner);
     if (!run.pilot) armByGesture(state, flown);
     sim.send(flown);
@@ -150,7 +151,7 @@ function start(kind, items) {
   cmd('trail:clear');
   const run = runs.begin(kind, items);
   guide.apply(run.kind, settings.values.guide);
-  cmd(...run.placeCommands(runs.weather()));
+  run.place(runs.weather());
   taskBoard.begin(run);
   topBar.showRun(run);
   if (run.exam) toast(run.exam.fill(run.exam.list[0].say), 'info', 6000);
