@@ -11,7 +11,7 @@ import { FlyTime, PracticeLog, who } from './records.js';
 import { ArmGesture, windCmd, wrongIds } from './runs.js';
 import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
-import { errorText } from './session.js';
+import { AppInfo, errorText } from './session.js';
 import { FrameClock } from './frameclock.js';
 import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
 import { Hud } from './panels/hud.js';
@@ -63,7 +63,10 @@ const weak = weakNote(gpu);
 if (weak) setTimeout(() => toast(weak, 'minus', 9000), 2500);
 
 const records = { fly: new FlyTime(store), log: new PracticeLog(store) };
-window.addEventListener('pagehide', () => records.fly.save());
+const appInfo = new AppInfo(invoke);
+window.addEventListener('pagehide', leave);
+// The desktop program closes its window without a pagehide: it calls this first.
+window.droneLeave = leave;
 
 const hud = new Hud();
 const altBar = new AltitudeBar(tables.exam.tol.alt);
@@ -145,7 +148,8 @@ function listenToRotors(state) {
 // ---- runs ------------------------------------------------------------------------
 function start(kind, items) {
   const ended = runs.current;
-  if (ended.close()) keepResult(ended);
+  ended.close();
+  keepResult(ended);
   menu.hide();
   resultSheet.hide();
   cmd('trail:clear');
@@ -173,8 +177,16 @@ function showResult(run) {
   keepResult(run);
 }
 
-function keepResult(run) {
-  saveResult(run, { records, settings, invoke, toast });
+// Once per finished run; answers the work of saving its record, if any.
+function keepResult(run, app) {
+  if (run.takeResult()) return saveResult(run, { records, settings, invoke, toast, app });
+}
+
+// The page is going away: what a run that has just ended must leave behind cannot
+// wait for its result sheet, nor for a new answer from the host.
+function leave() {
+  records.fly.save();
+  return keepResult(runs.current, appInfo.known);
 }
 
 // ---- buttons, settings and keys --------------------------------------------------

@@ -35,6 +35,7 @@ export class Run {
     this.takenOver = false;
     this.ended = false;
     this.resultTimer = null;
+    this.kept = false; // the finished run's records were handed over
     this.placedBy = 0; // number of the last command that places the airframe
     if (kind === 'free') return;
     this.exam = new DroneExam(tables.exam, tables.course, { items, side, wind });
@@ -143,12 +144,17 @@ export class Run {
     if (this.trail.length > TRAIL_MAX) this.trail.shift();
   }
 
-  // A new run replaces this one. A result sheet still to open stays closed, but
-  // the finished run must still be entered in the records: true then.
+  // A new run replaces this one: a result sheet still to open stays closed.
   close() {
-    if (this.resultTimer === null) return false;
     clearTimeout(this.resultTimer);
     this.resultTimer = null;
+  }
+
+  // True once for a finished run, to whoever comes first: its result sheet, a new
+  // start or the page being left. Its records are then handed over exactly once.
+  takeResult() {
+    if (!this.ended || this.kept) return false;
+    this.kept = true;
     return true;
   }
 }

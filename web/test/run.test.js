@@ -77,15 +77,26 @@ test('the result sheet opens once, 1.5 s after the end, unless a new run closes 
   assert.deepEqual(opened, []);
   t.mock.timers.tick(1);
   assert.deepEqual(opened, [r]);
-  assert.equal(r.close(), false, 'nothing left to keep once the sheet has opened');
 
   const cut = run('item', ['straight'], (x) => opened.push(x)).r;
   endRun(cut);
   t.mock.timers.tick(300);
-  assert.equal(cut.close(), true, 'the replaced run still has its result to keep');
-  assert.equal(cut.close(), false, 'and only once');
+  cut.close();
   t.mock.timers.tick(RESULT_DELAY_MS);
   assert.deepEqual(opened, [r]);
+});
+
+test('a finished run hands its result over once, to whoever asks first', () => {
+  const going = run('item', ['straight']).r;
+  going.reachStart(atA(), 0);
+  going.score(atA(), {});
+  assert.equal(going.takeResult(), false, 'not before the end');
+  // The sheet, a new start and the page being left may all ask, in any order.
+  const ended = run('item', ['straight']).r;
+  endRun(ended);
+  assert.deepEqual([ended.takeResult(), ended.takeResult(), ended.takeResult()], [true, false, false]);
+  ended.close();
+  assert.equal(ended.takeResult(), false);
 });
 
 // A state published before the placement may already look like the start place:
