@@ -178,15 +178,15 @@ function showResult(run) {
 }
 
 // Once per finished run; answers the work of saving its record, if any.
-function keepResult(run, app) {
-  if (run.takeResult()) return saveResult(run, { records, settings, invoke, toast, app });
+function keepResult(run) {
+  if (run.takeResult()) return saveResult(run, { records, settings, invoke, toast, app: appInfo.known });
 }
 
 // The page is going away: what a run that has just ended must leave behind cannot
-// wait for its result sheet, nor for a new answer from the host.
+// wait for its result sheet.
 function leave() {
   records.fly.save();
-  return keepResult(runs.current, appInfo.known);
+  return keepResult(runs.current);
 }
 
 // ---- buttons, settings and keys --------------------------------------------------

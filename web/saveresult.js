@@ -4,8 +4,8 @@ import { who, logEntry } from './records.js';
 import { saveSession } from './session.js';
 
 // records: {log}; settings: the practice settings; invoke: the host's bridge or null;
-// app: the host's app_info answer when it must not be asked again. Answers the
-// work of saving the record.
+// app: the host's app_info answer, asked for when absent. Answers the work of
+// saving the record.
 export function saveResult(run, { records, settings, invoke, toast, app }) {
   if (!run.scored) return;
   const { kind, items } = run.startedAs;

@@ -42,8 +42,9 @@ export function sessionRecord({ stamp, session, learner, app, kind, settings, ex
   };
 }
 
-// The host's app_info answer, asked for once at start-up besides once per record:
-// a record written while the page is going away cannot wait for an answer.
+// The host's app_info answer, which does not change while the program runs. Asked
+// for once at start-up, it goes into every record at once: a record written while
+// the page or the window is going away cannot wait for an answer.
 export class AppInfo {
   constructor(invoke) {
     this.known = undefined;
