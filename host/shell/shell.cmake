@@ -16,7 +16,7 @@ add_custom_command(
 add_library(page_assets OBJECT ${CMAKE_BINARY_DIR}/page_assets.cpp)
 target_include_directories(page_assets PRIVATE src)
 
-set(SHELL_SOURCES shell/bridge.cpp shell/context.cpp shell/downloads.cpp shell/graphics.cpp shell/main.cpp shell/navigation.cpp
+set(SHELL_SOURCES shell/bridge.cpp shell/closing.cpp shell/context.cpp shell/downloads.cpp shell/graphics.cpp shell/main.cpp shell/navigation.cpp
                   shell/scheme.cpp shell/test_hooks.cpp shell/window.cpp)
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
