@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, visible, waitState, SKIP } from './page-lib.js';
+import { openTrainer, commands, commandsSince, visible, waitState, SKIP, FIRST_STATE } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -173,6 +173,23 @@ test('a run started before the finished run\'s sheet still logs the finished run
   assert.equal(log.length, 1);
   assert.equal(log[0].fail, '공중에서 시동이 꺼짐');
   assert.equal(await page.textContent('#mode-name'), '자유 연습');
+  await page.close();
+});
+
+// Closing the window is the desktop program's test: headless Chromium closes a
+// page without its pagehide about half the time.
+test('a run that ends just before the page is reloaded is logged once', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  await page.evaluate(() => localStorage.removeItem('drone.log'));
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  await crash(page);
+  // Well inside the 1.5 s before the result sheet.
+  await page.reload();
+  await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
+  await page.waitForTimeout(2000);
+  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  assert.deepEqual(log.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']]);
   await page.close();
 });
 

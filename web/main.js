@@ -11,7 +11,7 @@ import { FlyTime, PracticeLog, who } from './records.js';
 import { ArmGesture, windCmd, wrongIds } from './runs.js';
 import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
-import { errorText } from './session.js';
+import { AppInfo, errorText } from './session.js';
 import { FrameClock } from './frameclock.js';
 import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
 import { Hud } from './panels/hud.js';
@@ -63,7 +63,10 @@ const weak = weakNote(gpu);
 if (weak) setTimeout(() => toast(weak, 'minus', 9000), 2500);
 
 const records = { fly: new FlyTime(store), log: new PracticeLog(store) };
-window.addEventListener('pagehide', () => records.fly.save());
+const appInfo = new AppInfo(invoke);
+window.addEventListener('pagehide', leave);
+// The desktop program closes its window without a pagehide: it calls this first.
+window.droneLeave = leave;
 
 const hud = new Hud();
 const altBar = new AltitudeBar(tables.exam.tol.alt);
@@ -99,6 +102,7 @@ function frame(now) {
     const state = sim.state;
     const run = runs.current;
     const learner = merge(keys.update(dt), pad.update(), sticks.on ? sticks.v : null);
+    if (state && sim.fresh) run.reachStart(state, sim.shown);
     const flown = run.sticks(state, sim.fresh, learner);
     if (!run.pilot) armByGesture(state, flown);
     sim.send(flown);
@@ -144,13 +148,14 @@ function listenToRotors(state) {
 // ---- runs ------------------------------------------------------------------------
 function start(kind, items) {
   const ended = runs.current;
-  if (ended.close()) keepResult(ended);
+  ended.close();
+  keepResult(ended);
   menu.hide();
   resultSheet.hide();
   cmd('trail:clear');
   const run = runs.begin(kind, items);
   guide.apply(run.kind, settings.values.guide);
-  cmd(...run.placeCommands(runs.weather()));
+  run.place(runs.weather());
   taskBoard.begin(run);
   topBar.showRun(run);
   if (run.exam) toast(run.exam.fill(run.exam.list[0].say), 'info', 6000);
@@ -172,8 +177,16 @@ function showResult(run) {
   keepResult(run);
 }
 
+// Once per finished run; answers the work of saving its record, if any.
 function keepResult(run) {
-  saveResult(run, { records, settings, invoke, toast });
+  if (run.takeResult()) return saveResult(run, { records, settings, invoke, toast, app: appInfo.known });
+}
+
+// The page is going away: what a run that has just ended must leave behind cannot
+// wait for its result sheet.
+function leave() {
+  records.fly.save();
+  return keepResult(runs.current);
 }
 
 // ---- buttons, settings and keys --------------------------------------------------

@@ -35,11 +35,18 @@ export class Run {
     this.takenOver = false;
     this.ended = false;
     this.resultTimer = null;
+    this.kept = false; // the finished run's records were handed over
+    this.placedBy = 0; // number of the last command that places the airframe
     if (kind === 'free') return;
     this.exam = new DroneExam(tables.exam, tables.course, { items, side, wind });
     this.pilot = kind === 'demo' ? new Pilot(tables.spec, this.exam) : null;
     if (this.exam.startOf().air) this.exam.setAirStart(AIR_START_Y);
     this.exam.awaitStart();
+  }
+
+  // Queues the commands that bring the airframe to where the run begins.
+  place(weather) {
+    this.placedBy = this.page.cmd(...this.placeCommands(weather));
   }
 
   // The commands that bring the airframe to where the run begins; free practice
@@ -65,10 +72,17 @@ export class Run {
     return trackSec(this.track);
   }
 
+  // A fresh state, of which `shown` tells how many commands it shows. Only one
+  // published after the airframe was moved may show it at the start place: one
+  // from before the move may show it there too (a demonstration that landed on
+  // the pad it starts from, a hover over the place it starts over).
+  reachStart(state, shown) {
+    if (this.exam && shown >= this.placedBy) this.exam.reachStart(state);
+  }
+
   // The sticks of this frame: the learner's, or the pilot's while it flies. The
   // run does not begin (no pilot, no scoring) before the airframe is at its start.
   sticks(state, fresh, learner) {
-    if (this.exam && state && fresh) this.exam.reachStart(state);
     if (!this.pilot || !state || this.waiting) return learner;
     const out = this.pilot.follow(state, fresh);
     if (out.arm && !state.armed) this.page.cmd('arm:1');
@@ -130,12 +144,17 @@ export class Run {
     if (this.trail.length > TRAIL_MAX) this.trail.shift();
   }
 
-  // A new run replaces this one. A result sheet still to open stays closed, but
-  // the finished run must still be entered in the records: true then.
+  // A new run replaces this one: a result sheet still to open stays closed.
   close() {
-    if (this.resultTimer === null) return false;
     clearTimeout(this.resultTimer);
     this.resultTimer = null;
+  }
+
+  // True once for a finished run, to whoever comes first: its result sheet, a new
+  // start or the page being left. Its records are then handed over exactly once.
+  takeResult() {
+    if (!this.ended || this.kept) return false;
+    this.kept = true;
     return true;
   }
 }

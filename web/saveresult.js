@@ -3,12 +3,14 @@
 import { who, logEntry } from './records.js';
 import { saveSession } from './session.js';
 
-// records: {log}; settings: the practice settings; invoke: the host's bridge or null.
-export function saveResult(run, { records, settings, invoke, toast }) {
+// records: {log}; settings: the practice settings; invoke: the host's bridge or null;
+// app: the host's app_info answer, asked for when absent. Answers the work of
+// saving the record.
+export function saveResult(run, { records, settings, invoke, toast, app }) {
   if (!run.scored) return;
   const { kind, items } = run.startedAs;
   const learner = who(settings.values);
   const sec = run.sec;
   records.log.add(logEntry({ at: new Date(), name: learner, kind, items, sec, exam: run.exam }));
-  saveSession({ invoke, toast, kind, learner, settings: settings.values, exam: run.exam, sec, track: run.track });
+  return saveSession({ invoke, toast, app, kind, learner, settings: settings.values, exam: run.exam, sec, track: run.track });
 }

@@ -45,10 +45,21 @@ export function sessionRecord({ stamp, session, learner, app, kind, settings, ex
   };
 }
 
+// The host's app_info answer, which does not change while the program runs. Asked
+// for once at start-up, it goes into every record at once: a record written while
+// the page or the window is going away cannot wait for an answer.
+export class AppInfo {
+  constructor(invoke) {
+    this.known = undefined;
+    invoke?.('app_info').then((app) => { this.known = app; }, () => {});
+  }
+}
+
 // Saves one run through the host; returns at once with the work's promise. Only the
 // time stamp is taken before the first request, and the run's parts are copied
-// then, so a run started meanwhile cannot leak into this record.
-export function saveSession({ invoke, toast, now = new Date(), cryptoApi = globalThis.crypto, ...run }) {
+// then, so a run started meanwhile cannot leak into this record. With `app` given,
+// the record goes to the host at once, without asking for app_info.
+export function saveSession({ invoke, toast, app: known, now = new Date(), cryptoApi = globalThis.crypto, ...run }) {
   if (!invoke) return Promise.resolve();
   const stamp = localStamp(now);
   const parts = {
@@ -58,10 +69,14 @@ export function saveSession({ invoke, toast, now = new Date(), cryptoApi = globa
     settings: { ...run.settings },
   };
   return (async () => {
-    let app = {};
-    try {
-      app = await invoke('app_info');
-    } catch { /* an empty app member, and no message */ }
+    let app = known;
+    if (!app) {
+      try {
+        app = await invoke('app_info');
+      } catch {
+        app = {}; // and no message
+      }
+    }
     const doc = sessionRecord({ ...parts, stamp, app, session: sessionId(cryptoApi, now.getTime()) });
     try {
       await invoke('session_save', { json: JSON.stringify(doc) });

@@ -1,6 +1,7 @@
 // The link to the simulation module through the window: the tables it reads at
 // start, the commands and sticks the page writes, the states it publishes.
 import { CENTRED } from './input.js';
+import { CommandCount } from './cmdcount.js';
 
 // The simulation module is compiled while it streams in, and its loader script is
 // read, from the moment the page's scripts run, rather than once the loader is
@@ -20,6 +21,8 @@ export class SimLink {
   constructor({ course, spec }, onFirstState) {
     this.state = null; // the latest published state, parsed once on arrival
     this.fresh = false; // a state arrived since the last frame ended
+    this.count = new CommandCount();
+    this.shown = 0; // how many of the commands queued so far the latest state shows
     window.droneSpec = JSON.stringify(spec);
     window.droneCourse = JSON.stringify(course);
     window.droneCmds = [];
@@ -28,6 +31,7 @@ export class SimLink {
       const first = this.state === null;
       this.state = JSON.parse(text);
       this.fresh = true;
+      this.shown = this.count.shownWith(window.droneCmds);
       // The state comes inside the module's frame. Told once that frame's work is
       // done but before it is drawn, the page shows the field in this frame, not a
       // whole (slow, on software graphics) frame later, and a fault of the page's
@@ -38,9 +42,13 @@ export class SimLink {
   }
 
   // The module drains the array by replacing it, so it is looked up on every call.
+  // Answers the number of the last command: once `shown` reaches it, the latest
+  // state shows what the commands did.
   cmd(...cmds) {
     const q = window.droneCmds;
-    if (Array.isArray(q)) q.push(...cmds);
+    if (!Array.isArray(q)) return this.count.sent;
+    q.push(...cmds);
+    return this.count.queued(q, cmds.length);
   }
 
   // The module reads the sticks at every fixed step.

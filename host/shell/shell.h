@@ -69,6 +69,9 @@ void keep_to_own_pages(void* web_view, HostContext& host);
 // Each download from the page asks for a place to save it.
 void ask_where_downloads_go(void* web_context, void* window);
 
+// Closing the window first lets the page keep what it keeps when it is left.
+void let_page_finish_on_close(void* window, void* web_view);
+
 // Test build: extra pages, an extra injected script and a result channel on stdout.
 void install_test_hooks(void* content_manager, void* settings, ShellContext& shell);
 

@@ -10,14 +10,25 @@
 #ifdef DRONE_TEST_HOOKS
 namespace {
 
+// As the window's close button does.
+void close_main_window() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    if (g_strcmp0(gtk_widget_get_name(GTK_WIDGET(w->data)), "main") == 0) gtk_window_close(GTK_WINDOW(w->data));
+  }
+  g_list_free(windows);
+}
+
 void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   gchar* text = jsc_value_to_string(value);
   std::printf("TEST %s\n", text);
   std::fflush(stdout);
   bool quit = g_strcmp0(text, "quit") == 0;
+  bool close = g_strcmp0(text, "close") == 0;
   g_free(text);
   if (quit) gtk_main_quit();
+  if (close) close_main_window();
 }
 
 gboolean on_first_draw(GtkWidget* window, cairo_t*, gpointer) {

@@ -135,6 +135,7 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   }
   gtk_container_add(GTK_CONTAINER(window), view);
   ask_where_downloads_go(context, window);
+  let_page_finish_on_close(window, view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   report_first_draw(window);
   gtk_window_maximize(GTK_WINDOW(window));

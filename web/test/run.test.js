@@ -14,7 +14,7 @@ const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 
 function run(kind, items, onResult = () => {}) {
   const said = { cmds: [], toasts: [], spoken: [] };
   const page = {
-    cmd: (...c) => said.cmds.push(...c),
+    cmd: (...c) => said.cmds.push(...c), // the number of the last command, as the link answers
     toast: (text, kind = 'info') => said.toasts.push([kind, text]),
     speak: (t) => said.spoken.push(t),
   };
@@ -26,14 +26,16 @@ function run(kind, items, onResult = () => {}) {
 const atA = (over = {}) => state({ x: 0, y: 4, z: -22.5, ...over });
 
 test('a run waits for its start place before it scores, and places the airframe there', () => {
-  const { r } = run('item', ['straight']);
-  assert.deepEqual(r.placeCommands([1, 0, 0.3]), ['pos:0,4,-22.5,0', 'wind:1.5,0,0.3', 'mode:gps']);
+  const { r, said } = run('item', ['straight']);
+  said.cmds.push('trail:clear');
+  r.place([1, 0, 0.3]);
+  assert.deepEqual(said.cmds, ['trail:clear', 'pos:0,4,-22.5,0', 'wind:1.5,0,0.3', 'mode:gps']);
   assert.equal(r.exam.base, 4, 'an air start sets the reference altitude');
-  r.sticks(state({ z: -15 }), true, { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  r.reachStart(state({ z: -15 }), 4);
   r.score(state({ z: -15 }), {});
   assert.equal(r.waiting, true);
   assert.equal(r.track.length, 0);
-  r.sticks(atA(), true, {});
+  r.reachStart(atA(), 4);
   r.score(atA(), {});
   assert.equal(r.waiting, false);
   assert.equal(r.track.length, 1);
@@ -44,7 +46,7 @@ test('a run waits for its start place before it scores, and places the airframe 
 
 test('a demonstration is flown by the pilot until a stick passes half travel', () => {
   const { r, said } = run('demo', ['straight']);
-  r.sticks(atA(), true, {});
+  r.reachStart(atA(), 0);
   r.score(atA(), {});
   const flown = r.sticks(atA({ t: 10.05 }), true, { thr: 0.5, yaw: 0, pitch: 0, roll: 0 });
   assert.ok(r.pilot, 'exactly half travel does not take over');
@@ -59,7 +61,7 @@ test('a demonstration is flown by the pilot until a stick passes half travel', (
 
 // Switching the motors off in the air disqualifies: the quickest end of a run.
 function endRun(r) {
-  r.sticks(atA(), true, {});
+  r.reachStart(atA(), 0);
   r.score(atA(), {});
   r.score(atA({ t: 10.05, armed: false }), {});
   assert.equal(r.exam.done, true);
@@ -75,20 +77,63 @@ test('the result sheet opens once, 1.5 s after the end, unless a new run closes 
   assert.deepEqual(opened, []);
   t.mock.timers.tick(1);
   assert.deepEqual(opened, [r]);
-  assert.equal(r.close(), false, 'nothing left to keep once the sheet has opened');
 
   const cut = run('item', ['straight'], (x) => opened.push(x)).r;
   endRun(cut);
   t.mock.timers.tick(300);
-  assert.equal(cut.close(), true, 'the replaced run still has its result to keep');
-  assert.equal(cut.close(), false, 'and only once');
+  cut.close();
   t.mock.timers.tick(RESULT_DELAY_MS);
   assert.deepEqual(opened, [r]);
 });
 
+test('a finished run hands its result over once, to whoever asks first', () => {
+  const going = run('item', ['straight']).r;
+  going.reachStart(atA(), 0);
+  going.score(atA(), {});
+  assert.equal(going.takeResult(), false, 'not before the end');
+  // The sheet, a new start and the page being left may all ask, in any order.
+  const ended = run('item', ['straight']).r;
+  endRun(ended);
+  assert.deepEqual([ended.takeResult(), ended.takeResult(), ended.takeResult()], [true, false, false]);
+  ended.close();
+  assert.equal(ended.takeResult(), false);
+});
+
+// A state published before the placement may already look like the start place:
+// a demonstration that landed on the pad it starts from again, or a learner
+// hovering over the place an air start begins over.
+test('only a state that shows the placement starts the run', () => {
+  const rows = [
+    ['demo', ['takeoff'], state({ landed: true, armed: true }), state({ landed: true, armed: false, y: 0 })],
+    ['item', ['hover'], state({ y: 9 }), state()],
+    ['item', ['straight'], atA({ y: 12 }), atA()],
+  ];
+  for (const [kind, items, before, after] of rows) {
+    const { r, said } = run(kind, items);
+    said.cmds.push('trail:clear', 'guide:1');
+    r.place([0, 0, 0]);
+    const placed = said.cmds.length;
+    r.reachStart(before, placed - 1);
+    r.score(before, {});
+    assert.equal(r.waiting, true, `${items}: a state from before the move`);
+    assert.equal(r.exam.leg, null);
+    r.reachStart(after, placed);
+    r.score(after, {});
+    assert.equal(r.waiting, false, `${items}: the first state after it`);
+    assert.deepEqual(r.exam.list[0].why, []);
+  }
+  const { r, said } = run('demo', ['takeoff']);
+  r.place([0, 0, 0]);
+  const onPad = (over) => state({ landed: true, armed: false, y: 0, ...over });
+  r.reachStart(onPad(), 3);
+  r.score(onPad(), {});
+  r.sticks(onPad({ t: 10.05 }), true, {});
+  assert.equal(said.cmds.at(-1), 'arm:1', 'the pilot arms the motors the placement switched off');
+});
+
 test('track rows at least 0.1 s of state time apart', () => {
   const { r } = run('item', ['straight']);
-  r.sticks(atA({ t: 0 }), true, {});
+  r.reachStart(atA({ t: 0 }), 0);
   for (const t of [0, 0.05, 0.1, 0.14, 0.2]) r.score(atA({ t }), {});
   assert.deepEqual(r.track.map((row) => row[0]), [0, 0.1, 0.2]);
   assert.ok(Math.abs(r.sec - 0.2) < 1e-9);

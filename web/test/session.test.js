@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { localStamp, saveSession, sessionRecord, SAVE_FAILED, SAVE_FAILED_MS } from '../session.js';
+import { AppInfo, localStamp, saveSession, sessionRecord, SAVE_FAILED, SAVE_FAILED_MS } from '../session.js';
 import { round2 } from '../numbers.js';
 import { engine, item } from './fixtures.js';
 
@@ -110,4 +110,23 @@ test('the record describes the run handed over, not what changes while app_info 
   const doc = JSON.parse(host.calls[0][1].json);
   assert.equal(doc.track.rows.length, 2);
   assert.deepEqual(doc.result.items[1].why, ['높이 벗어남']);
+});
+
+// A page that is being left runs no more than the work it is doing: the record of
+// a run that has just ended must be with the host before the page gives up control.
+test('with the app answer at hand the record goes to the host at once', async () => {
+  const host = fakeHost({ app_info: { device: 'd', version: '0.1.2' }, session_save: '/x.json' });
+  const app = new AppInfo(host.invoke);
+  assert.equal(app.known, undefined);
+  await new Promise((done) => setImmediate(done));
+  assert.deepEqual(app.known, { device: 'd', version: '0.1.2' });
+  assert.equal(new AppInfo(null).known, undefined);
+  const failing = new AppInfo(fakeHost({ app_info: new Error('gone') }).invoke);
+  await new Promise((done) => setImmediate(done));
+  assert.equal(failing.known, undefined);
+
+  const saving = saveSession({ ...finishedRun(), invoke: host.invoke, toast: assert.fail, app: app.known });
+  assert.deepEqual(host.calls.map((c) => c[0]), ['app_info', 'session_save'], 'sent before any answer came');
+  assert.deepEqual(JSON.parse(host.calls[1][1].json).app, { device: 'd', version: '0.1.2' });
+  await saving;
 });
