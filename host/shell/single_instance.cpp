@@ -24,10 +24,12 @@ constexpr char kLockFile[] = "/instance.lock";
 constexpr char kAlreadyOpen[] = "드론 실기 연습 시뮬레이터가 이미 열려 있어요";
 constexpr char kAlreadyOpenHelp[] = "열려 있는 창에서 연습을 이어 가세요. 두 개를 함께 열면 연습 기록이 사라질 수 있어요.";
 
-// A later start of the program asks this one to show its window.
+// A later start of the program asks this one to show its window. A window being
+// closed is already hidden while its page keeps what it keeps, and stays so.
 void on_activate(GApplication* app, gpointer) {
-  for (GList* window = gtk_application_get_windows(GTK_APPLICATION(app)); window; window = window->next)
-    gtk_window_present(GTK_WINDOW(window->data));
+  for (GList* window = gtk_application_get_windows(GTK_APPLICATION(app)); window; window = window->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(window->data))) gtk_window_present(GTK_WINDOW(window->data));
+  }
 }
 
 // False only when another copy holds the lock; a lock that cannot be made lets
