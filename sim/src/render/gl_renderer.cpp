@@ -160,7 +160,6 @@ bool GlRenderer::draw(World& world) {
 }
 
 void GlRenderer::place_instances() {
-  slots_.begin_frame();
   // Blended batches of one pair may come several times in a frame.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> seen;
   camera_slots_.clear();
@@ -173,7 +172,6 @@ void GlRenderer::place_instances() {
   for (const ShadowBatch& b : shadow_plan_.batches)
     shadow_slots_.push_back(slots_.place({kShadowPass, b.mesh.index, 0, 0}, b.count, kShadowInstanceFloats));
   if (merged_count_ > 0) merged_slot_ = slots_.place({kMergedPass, 0, 0, 0}, merged_count_, kShadowInstanceFloats);
-  slots_.end_frame();
 }
 
 void GlRenderer::upload_instances() {
@@ -201,9 +199,9 @@ void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, i
   SlotVao& v = slot_vaos_[slot];
   if (!v.vao) glGenVertexArrays(1, &v.vao);
   glBindVertexArray(v.vao);
-  if (v.generation == slots_.generation()) return;
-  v.generation = slots_.generation();
   const InstanceSlot& s = slots_.slot(slot);
+  if (v.moves == s.moves) return;
+  v.moves = s.moves;
   point_vertices(mesh);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   point_instances(static_cast<GLintptr>(s.offset * sizeof(float)), static_cast<int>(s.floats), extra, extra_size);

@@ -70,11 +70,11 @@ class GlRenderer {
     GLint hdr;
   };
 
-  // A batch's vertex array object, pointed at its mesh and its slot of the
-  // instance buffer as laid out in `generation`.
+  // A batch's vertex array object, pointed at its mesh and at its slot of the
+  // instance buffer where the slot stood after `moves` moves.
   struct SlotVao {
     GLuint vao = 0;
-    std::uint32_t generation = 0;
+    std::uint32_t moves = 0;
   };
   // The material values the mesh program last got.
   struct SentMaterial {

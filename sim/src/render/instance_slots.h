@@ -3,8 +3,8 @@
 // its place from frame to frame, so the vertex array object that draws it can
 // point at that place once, when the object is made, and a frame only binds it:
 // WebGL checks every vertex layout call, and re-pointing each batch every frame
-// cost more than the draws. Only when a batch outgrows its room is the buffer
-// laid out anew, and the vertex arrays pointed again.
+// cost more than the draws. Only a batch that outgrows its room moves, to new
+// room at the buffer's end; its vertex array is then pointed again.
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -28,32 +28,24 @@ struct InstanceSlot {
   std::size_t offset = 0;       // in floats from the buffer's start
   std::uint32_t capacity = 0;   // instances
   std::uint32_t floats = 0;     // per instance
-  std::uint32_t used = 0;       // instances this frame
+  std::uint32_t moves = 0;      // how often it was given a place; 0 before the first
 };
 
 class InstanceSlots {
  public:
-  // Forgets the last frame's counts.
-  void begin_frame();
-  // The slot of a batch of `count` instances of `floats` floats each. A slot's
-  // index stays the same for as long as the renderer lives.
+  // The slot of a batch of `count` instances of `floats` floats each, given new
+  // room when it has none or too little. A slot's index stays the same for as
+  // long as the renderer lives.
   std::uint32_t place(const SlotKey& key, std::uint32_t count, std::uint32_t floats);
-  // Lays the buffer out anew when a batch did not fit: every slot used this frame
-  // gets room to grow, the others none. True when it did; the layout's
-  // generation then moves on.
-  bool end_frame();
 
   const InstanceSlot& slot(std::uint32_t index) const { return slots_[index]; }
   std::size_t slot_count() const { return slots_.size(); }
-  // Floats the buffer holds.
+  // Floats the buffer holds, the room left behind by moved slots included.
   std::size_t total_floats() const { return total_; }
-  // Moves on with every new layout, starting at 1 with the first one.
-  std::uint32_t generation() const { return generation_; }
 
  private:
   std::map<SlotKey, std::uint32_t> index_;
   std::vector<InstanceSlot> slots_;
   std::size_t total_ = 0;
-  std::uint32_t generation_ = 0;
-  bool overflow_ = false;
+  std::size_t held_ = 0;  // floats of the slots' current rooms
 };
