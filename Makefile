@@ -19,6 +19,7 @@ include host/host.mk
 include host/windows.mk
 include host/package/package.mk
 include e2e/e2e.mk
+include bench/bench.mk
 
 # Packages may be missing on a fresh machine, and fragments query pkg-config when
 # they are read, so the public targets set up first and then build in a new make.

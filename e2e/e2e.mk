@@ -8,7 +8,7 @@ test-e2e: web
 TEST_SUITES += test-e2e
 
 .PHONY: bench-page
-bench-page: web
+bench-page: web bench-before
 	node bench/page-frame.js
 BENCH_SUITES += bench-page
 

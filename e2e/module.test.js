@@ -281,3 +281,30 @@ test('mouse and keys on the canvas keep the browser\'s default handling', async 
   await moreStates(page);
   await page.close();
 });
+
+// The page's panels write their texts in every frame; a module that then asked
+// for the canvas's size would make the browser lay the whole page out again.
+test('the drawing buffer follows the canvas without the module reading layout in a frame', async () => {
+  const { page } = await openBare({
+    overrides: () => {
+      window.geometryReads = 0;
+      for (const name of ['getBoundingClientRect', 'getClientRects']) {
+        const read = Element.prototype[name];
+        Element.prototype[name] = function (...args) {
+          window.geometryReads++;
+          return read.apply(this, args);
+        };
+      }
+    },
+  });
+  await started(page);
+  await moreStates(page);
+  const size = () => page.evaluate(() => [scene.width, scene.height]);
+  assert.deepEqual(await size(), [320, 180]);
+  const readsAtStart = await page.evaluate(() => window.geometryReads);
+  await page.setViewportSize({ width: 400, height: 240 });
+  await until(page, () => scene.width === 400 && scene.height === 240);
+  await moreStates(page);
+  assert.equal(await page.evaluate(() => window.geometryReads), readsAtStart);
+  await page.close();
+});

@@ -69,6 +69,6 @@ bench-sim: sim-native
 BENCH_SUITES += bench-sim
 
 .PHONY: bench-render
-bench-render: web
+bench-render: web bench-before
 	node bench/render-frame.js
 BENCH_SUITES += bench-render

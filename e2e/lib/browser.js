@@ -16,12 +16,13 @@ const CHROMIUM_ARGS = [
   '--disable-sync', '--no-first-run',
 ];
 
-// Starts the page server (build/web at "/", e2e/fixtures at "/test/") and a
-// browser with a fresh profile. Call close() in the test's after hook. Options
-// such as { hasTouch: true } are handed to the browser context.
-export async function openBrowser(options = {}) {
+// Starts the page server (build/web, or the folder `web` names, at "/",
+// e2e/fixtures at "/test/") and a browser with a fresh profile. Call close() in
+// the test's after hook. Other options such as { hasTouch: true } are handed to
+// the browser context.
+export async function openBrowser({ web = 'build/web', ...options } = {}) {
   const server = await startServer({
-    '/': path.join(repo, 'build/web'),
+    '/': path.resolve(repo, web),
     '/test/': path.join(repo, 'e2e/fixtures'),
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drone-e2e-'));

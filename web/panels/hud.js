@@ -7,9 +7,12 @@ export class Hud {
     this.gauges = { alt: $('h-alt'), spd: $('h-spd'), yaw: $('h-yaw'), mode: $('h-mode'), wind: $('h-wind') };
     this.arm = $('arm');
     this.mode = $('mode');
+    this.shown = null; // the state shown: frames between two states write nothing
   }
 
   update(state) {
+    if (state === this.shown) return;
+    this.shown = state;
     const t = hudTexts(state);
     for (const k in this.gauges) setText(this.gauges[k], t[k]);
     setText(this.arm, state.armed ? '⏹ 시동 끄기' : '🔑 시동');

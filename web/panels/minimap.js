@@ -14,21 +14,27 @@ export class Minimap {
     this.field.width = this.cv.width;
     this.field.height = this.cv.height;
     ({ k: this.k, P: this.P } = drawField(this.field.getContext('2d'), this.field, course));
+    this.shown = []; // what the map was drawn from: frames between two states draw nothing
   }
 
   update(state, run) {
+    const leg = run.exam?.leg;
+    const target = leg && TARGET_LEGS.has(leg.do) && leg.tx !== undefined ? leg : null;
+    const trail = run.trail;
+    // The trail only grows at its end (and drops its oldest point then).
+    const from = [state, target?.tx, target?.tz, trail, trail.length, trail[trail.length - 1]];
+    if (from.every((v, i) => v === this.shown[i])) return;
+    this.shown = from;
     const { g, P } = this;
     g.clearRect(0, 0, this.cv.width, this.cv.height);
     g.drawImage(this.field, 0, 0);
-    const leg = run.exam?.leg;
-    if (leg && TARGET_LEGS.has(leg.do) && leg.tx !== undefined) {
+    if (target) {
       g.strokeStyle = '#fde68a';
       g.lineWidth = 2;
       g.beginPath();
-      g.arc(...P(leg.tx, leg.tz), Math.max(4, this.k), 0, Math.PI * 2);
+      g.arc(...P(target.tx, target.tz), Math.max(4, this.k), 0, Math.PI * 2);
       g.stroke();
     }
-    const trail = run.trail;
     if (trail.length > 1) {
       g.strokeStyle = 'rgba(253,230,138,0.6)';
       g.lineWidth = 1.2;

@@ -1,5 +1,7 @@
 #include "json_number.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +10,11 @@
 namespace {
 
 // A positive finite double as decimal digits d1 d2 ... dk and the exponent n, so
-// that the value is 0.d1d2...dk times 10^n.
+// that the value is 0.d1d2...dk times 10^n. Held in place: a state record writes
+// seventeen numbers, twenty times a second.
 struct Decimal {
-  std::string digits;
+  char digits[32];  // at most the 26 of the widest form
+  int k = 0;
   int n = 0;
 };
 
@@ -19,23 +23,26 @@ Decimal split(const char* text) {
   Decimal d;
   const char* p = text;
   for (; *p != 'e'; ++p)
-    if (*p != '.') d.digits += *p;
+    if (*p != '.') d.digits[d.k++] = *p;
   d.n = std::atoi(p + 1) + 1;
   return d;
 }
 
 double read(const Decimal& d) {
-  const std::string text = "0." + d.digits + "e" + std::to_string(d.n);
-  return std::strtod(text.c_str(), nullptr);
+  char text[48] = {'0', '.'};
+  char* end = std::copy_n(d.digits, d.k, text + 2);
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text - 1, d.n).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
 }
 
 // The next decimal upward with the same count of digits.
 Decimal next_up(Decimal d) {
-  int i = static_cast<int>(d.digits.size()) - 1;
+  int i = d.k - 1;
   while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
   if (i < 0) {
-    d.digits.insert(d.digits.begin(), '1');
-    d.digits.pop_back();
+    d.digits[0] = '1';
     ++d.n;
   } else {
     ++d.digits[i];
@@ -47,9 +54,11 @@ Decimal next_up(Decimal d) {
 // 26 correctly rounded digits. Only when those end in a 5 followed by zeros can the
 // value's own digits beyond them tip the rounding, and printf is asked again.
 Decimal nearest(double value, int precision, const Decimal& wide) {
-  Decimal d{wide.digits.substr(0, static_cast<std::size_t>(precision)), wide.n};
-  const std::string tail = wide.digits.substr(static_cast<std::size_t>(precision));
-  if (tail.find_first_not_of('0', 1) == std::string::npos && tail[0] == '5') {
+  Decimal d = wide;
+  d.k = precision;
+  const char* tail = wide.digits + precision;
+  const char* tail_end = wide.digits + wide.k;
+  if (tail[0] == '5' && std::all_of(tail + 1, tail_end, [](char c) { return c == '0'; })) {
     char text[40];
     std::snprintf(text, sizeof text, "%.*e", precision - 1, value);
     return split(text);
@@ -86,29 +95,46 @@ Decimal shortest(double value) {
     else low = mid + 1;
   }
   reads_back_with(value, high, wide, found);
-  while (found.digits.size() > 1 && found.digits.back() == '0') found.digits.pop_back();
+  while (found.k > 1 && found.digits[found.k - 1] == '0') --found.k;
   return found;
 }
 
 // JavaScript's Number::toString layout for digits s (k of them) and exponent n.
-std::string layout(const Decimal& d) {
-  const std::string& s = d.digits;
-  const int k = static_cast<int>(s.size());
+void layout(const Decimal& d, std::string& out) {
+  const char* s = d.digits;
+  const int k = d.k;
   const int n = d.n;
-  if (k <= n && n <= 21) return s + std::string(static_cast<std::size_t>(n - k), '0');
-  if (0 < n && n <= 21) return s.substr(0, static_cast<std::size_t>(n)) + "." + s.substr(static_cast<std::size_t>(n));
-  if (-6 < n && n <= 0) return "0." + std::string(static_cast<std::size_t>(-n), '0') + s;
-  const int e = n - 1;
-  std::string text = s.substr(0, 1);
-  if (k > 1) text += "." + s.substr(1);
-  return text + (e < 0 ? "e-" : "e+") + std::to_string(std::abs(e));
+  if (k <= n && n <= 21) {
+    out.append(s, static_cast<std::size_t>(k)).append(static_cast<std::size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(s, static_cast<std::size_t>(n)).append(1, '.').append(s + n, static_cast<std::size_t>(k - n));
+  } else if (-6 < n && n <= 0) {
+    out.append("0.").append(static_cast<std::size_t>(-n), '0').append(s, static_cast<std::size_t>(k));
+  } else {
+    const int e = n - 1;
+    out.append(1, s[0]);
+    if (k > 1) out.append(1, '.').append(s + 1, static_cast<std::size_t>(k - 1));
+    out.append(e < 0 ? "e-" : "e+");
+    char exponent[8];
+    out.append(exponent, std::to_chars(exponent, exponent + sizeof exponent, std::abs(e)).ptr);
+  }
 }
 
 }  // namespace
 
+void append_json_number(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out.append("null");
+  } else if (value == 0) {
+    out.append(1, '0');
+  } else {
+    if (value < 0) out.append(1, '-');
+    layout(shortest(std::fabs(value)), out);
+  }
+}
+
 std::string json_number(double value) {
-  if (!std::isfinite(value)) return "null";
-  if (value == 0) return "0";
-  const std::string text = layout(shortest(std::fabs(value)));
-  return value < 0 ? "-" + text : text;
+  std::string text;
+  append_json_number(text, value);
+  return text;
 }

@@ -6,3 +6,5 @@
 #include <string>
 
 std::string json_number(double value);
+// The same, added to the end of `out`.
+void append_json_number(std::string& out, double value);

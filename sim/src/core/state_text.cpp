@@ -14,23 +14,47 @@ constexpr float kRadToDeg = 57.29578f;
 
 // A compact JSON object, members in the order written: the callers write them in
 // byte order, as the page's records have them. Numbers are the single-precision
-// values widened to double and written as the page's own JSON would write them.
+// values widened to double and written as the page's own JSON would write them,
+// straight into the text, so a record costs one allocation.
 class ObjectText {
  public:
-  ObjectText& add(std::string_view key, const std::string& value) {
-    text_ += text_.size() == 1 ? "\"" : ",\"";
-    text_.append(key).append("\":").append(value);
+  explicit ObjectText(std::size_t room) {
+    text_.reserve(room);
+    text_ += '{';
+  }
+  // A member whose value is JSON text already.
+  ObjectText& raw(std::string_view key, std::string_view value) {
+    start(key);
+    text_.append(value);
     return *this;
   }
-  std::string close() const { return text_ + "}"; }
+  ObjectText& number(std::string_view key, float value) {
+    start(key);
+    append_json_number(text_, static_cast<double>(value));
+    return *this;
+  }
+  ObjectText& flag(std::string_view key, bool value) { return raw(key, value ? "true" : "false"); }
+  // A JSON array of two numbers.
+  ObjectText& pair(std::string_view key, float first, float second) {
+    start(key);
+    text_ += '[';
+    append_json_number(text_, static_cast<double>(first));
+    text_ += ',';
+    append_json_number(text_, static_cast<double>(second));
+    text_ += ']';
+    return *this;
+  }
+  std::string close() {
+    text_ += '}';
+    return std::move(text_);
+  }
 
  private:
-  std::string text_ = "{";
+  void start(std::string_view key) {
+    text_.append(text_.size() == 1 ? "\"" : ",\"").append(key).append("\":");
+  }
+  std::string text_;
 };
-
-std::string number(float v) { return json_number(static_cast<double>(v)); }
-
-std::string flag(bool v) { return v ? "true" : "false"; }
 
 // Replacing bad UTF-8 keeps the dump from throwing across the bridge.
 std::string quoted(const std::string& text) {
@@ -41,38 +65,39 @@ std::string quoted(const std::string& text) {
 
 std::string state_text(const FlightState& s) {
   const glm::vec3 w = wind_now(s);
-  return ObjectText()
-      .add("armed", flag(s.armed))
-      .add("hard", number(s.hard))
-      .add("landed", flag(s.landed))
-      .add("mode", quoted(s.atti ? "atti" : "gps"))
-      .add("pitch", number(s.pitch * kRadToDeg))
-      .add("roll", number(s.roll * kRadToDeg))
-      .add("spin", number(s.spin))
-      .add("t", number(s.t))
-      .add("vx", number(s.vel.x))
-      .add("vy", number(s.vel.y))
-      .add("vz", number(s.vel.z))
-      .add("wind", "[" + number(w.x) + "," + number(w.z) + "]")
-      .add("x", number(s.pos.x))
-      .add("y", number(s.pos.y))
-      .add("yaw", number(s.yaw * kRadToDeg))
-      .add("z", number(s.pos.z))
+  // Room for every number at its longest.
+  return ObjectText(512)
+      .flag("armed", s.armed)
+      .number("hard", s.hard)
+      .flag("landed", s.landed)
+      .raw("mode", s.atti ? "\"atti\"" : "\"gps\"")
+      .number("pitch", s.pitch * kRadToDeg)
+      .number("roll", s.roll * kRadToDeg)
+      .number("spin", s.spin)
+      .number("t", s.t)
+      .number("vx", s.vel.x)
+      .number("vy", s.vel.y)
+      .number("vz", s.vel.z)
+      .pair("wind", w.x, w.z)
+      .number("x", s.pos.x)
+      .number("y", s.pos.y)
+      .number("yaw", s.yaw * kRadToDeg)
+      .number("z", s.pos.z)
       .close();
 }
 
 std::string ready_summary(const Spec& spec) {
-  const std::string airframe = ObjectText()
-                                   .add("climb", number(spec.climb))
-                                   .add("descent", number(spec.descent))
-                                   .add("drag", number(spec.drag))
-                                   .add("gps_speed", number(spec.gps_speed))
-                                   .add("max_tilt", number(spec.max_tilt))
-                                   .add("name", quoted(spec.name))
-                                   .add("span", number(spec.span))
-                                   .add("yaw_rate", number(spec.yaw_rate))
+  const std::string airframe = ObjectText(256)
+                                   .number("climb", spec.climb)
+                                   .number("descent", spec.descent)
+                                   .number("drag", spec.drag)
+                                   .number("gps_speed", spec.gps_speed)
+                                   .number("max_tilt", spec.max_tilt)
+                                   .raw("name", quoted(spec.name))
+                                   .number("span", spec.span)
+                                   .number("yaw_rate", spec.yaw_rate)
                                    .close();
-  return ObjectText().add("spec", airframe).close();
+  return ObjectText(airframe.size() + 10).raw("spec", airframe).close();
 }
 
 bool publish_due(FlightState& s, float frame_dt) {

@@ -5,6 +5,9 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <map>
+#include <utility>
+
 #include "components.h"
 #include "instance_data.h"
 #include "shader_sources.h"
@@ -27,26 +30,22 @@ bool enable_extension(const char* name) {
   return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), name) == EM_TRUE;
 }
 
-// Points the instance attributes of the bound VAO at one batch's run of the
-// instance buffer: a mat4 in four columns, then `extra` columns of `extra_size`.
+// Points the instance attributes of the bound VAO at a run of the instance
+// buffer: a mat4 in four columns, then `extra` columns of `extra_size`.
 void point_instances(GLintptr offset, int stride_floats, int extra, int extra_size) {
   const GLsizei stride = stride_floats * static_cast<GLsizei>(sizeof(float));
-  for (int c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(kInstanceFirst + c);
-    glVertexAttribPointer(kInstanceFirst + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offset + c * 4 * sizeof(float)));
-  }
-  for (int c = 0; c < 3; ++c) {
-    GLuint loc = kInstanceFirst + 4 + c;
-    if (c >= extra) {
-      glDisableVertexAttribArray(loc);
-      continue;
-    }
+  for (int c = 0; c < 4 + extra; ++c) {
+    const GLuint loc = kInstanceFirst + c;
+    const int size = c < 4 ? 4 : extra_size;
+    const GLintptr at = c < 4 ? c * 4 : 16 + (c - 4) * extra_size;
     glEnableVertexAttribArray(loc);
-    glVertexAttribPointer(loc, extra_size, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offset + (16 + c * extra_size) * sizeof(float)));
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + at * static_cast<GLintptr>(sizeof(float))));
+    glVertexAttribDivisor(loc, 1);
   }
 }
+
+enum SlotPass : std::uint32_t { kCameraPass, kShadowPass, kMergedPass };
 
 }  // namespace
 
@@ -114,6 +113,12 @@ bool GlRenderer::link(std::string* error) {
   targets_.init(float_color_, quality_.samples);
   glGenBuffers(1, &instances_);
   glGenVertexArrays(1, &empty_vao_);
+  // The samplers' units never change.
+  glUseProgram(mesh_.id);
+  glUniform1i(mesh_.base_texture, 0);
+  glUniform1i(mesh_.shadow_map, kShadowUnit);
+  glUseProgram(tonemap_.id);
+  glUniform1i(tonemap_.hdr, 0);
   return true;
 }
 
@@ -143,6 +148,7 @@ bool GlRenderer::draw(World& world) {
     shadow_data_.insert(shadow_data_.end(), glm::value_ptr(identity), glm::value_ptr(identity) + 16);
     shadow_data_.push_back(static_cast<float>(c));
   }
+  place_instances();
   upload_instances();
 
   if (!cascades.empty()) shadow_pass(fv, assets);
@@ -153,22 +159,72 @@ bool GlRenderer::draw(World& world) {
   return true;
 }
 
+void GlRenderer::place_instances() {
+  // Blended batches of one pair may come several times in a frame.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> seen;
+  camera_slots_.clear();
+  for (const DrawBatch& b : plan_.batches) {
+    const std::uint32_t nth = seen[{b.mesh.index, b.material.index}]++;
+    camera_slots_.push_back(
+        slots_.place({kCameraPass, b.mesh.index, b.material.index, nth}, b.count, kCameraInstanceFloats));
+  }
+  shadow_slots_.clear();
+  for (const ShadowBatch& b : shadow_plan_.batches)
+    shadow_slots_.push_back(slots_.place({kShadowPass, b.mesh.index, 0, 0}, b.count, kShadowInstanceFloats));
+  if (merged_count_ > 0) merged_slot_ = slots_.place({kMergedPass, 0, 0, 0}, merged_count_, kShadowInstanceFloats);
+}
+
 void GlRenderer::upload_instances() {
-  const GLsizeiptr camera_bytes = static_cast<GLsizeiptr>(camera_data_.size() * sizeof(float));
-  const GLsizeiptr shadow_bytes = static_cast<GLsizeiptr>(shadow_data_.size() * sizeof(float));
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  if (camera_bytes + shadow_bytes > instance_capacity_ || instance_capacity_ == 0)
-    instance_capacity_ = (camera_bytes + shadow_bytes) * 3 / 2 + 4096;
+  slot_data_.resize(slots_.total_floats());
+  auto put = [this](std::uint32_t slot, const std::vector<float>& from, std::uint32_t first, std::uint32_t count) {
+    const InstanceSlot& s = slots_.slot(slot);
+    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(first) * s.floats,
+                static_cast<std::size_t>(count) * s.floats, slot_data_.begin() + static_cast<std::ptrdiff_t>(s.offset));
+  };
+  for (std::size_t i = 0; i < plan_.batches.size(); ++i)
+    put(camera_slots_[i], camera_data_, plan_.batches[i].first, plan_.batches[i].count);
+  for (std::size_t i = 0; i < shadow_plan_.batches.size(); ++i)
+    put(shadow_slots_[i], shadow_data_, shadow_plan_.batches[i].first, shadow_plan_.batches[i].count);
+  if (merged_count_ > 0) put(merged_slot_, shadow_data_, merged_first_, merged_count_);
+  if (slot_data_.empty()) return;
   // A fresh store each frame lets the driver keep drawing last frame's data
   // instead of waiting for it.
-  glBufferData(GL_ARRAY_BUFFER, instance_capacity_, nullptr, GL_STREAM_DRAW);
-  if (camera_bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, camera_bytes, camera_data_.data());
-  if (shadow_bytes) glBufferSubData(GL_ARRAY_BUFFER, camera_bytes, shadow_bytes, shadow_data_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot_data_.size() * sizeof(float)), slot_data_.data(),
+               GL_STREAM_DRAW);
+}
+
+void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, int extra_size) {
+  if (slot >= slot_vaos_.size()) slot_vaos_.resize(slot + 1);
+  SlotVao& v = slot_vaos_[slot];
+  if (!v.vao) glGenVertexArrays(1, &v.vao);
+  glBindVertexArray(v.vao);
+  const InstanceSlot& s = slots_.slot(slot);
+  if (v.moves == s.moves) return;
+  v.moves = s.moves;
+  point_vertices(mesh);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  point_instances(static_cast<GLintptr>(s.offset * sizeof(float)), static_cast<int>(s.floats), extra, extra_size);
+}
+
+void GlRenderer::forget_textures() {
+  active_unit_.forget();
+  for (Sent<GLuint>& b : bound_) b.forget();
+}
+
+void GlRenderer::bind_texture(GLuint unit, GLuint texture) {
+  if (gpu_.uploads() != uploads_seen_) {
+    uploads_seen_ = gpu_.uploads();
+    forget_textures();
+  }
+  if (!bound_[unit].change(texture)) return;
+  if (active_unit_.change(unit)) glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   const int tiles = static_cast<int>(std::min<std::size_t>(fv.sun.cascades.size(), kMaxCascades));
-  atlas_.ensure(quality_.shadow_tile, tiles);
+  if (atlas_.ensure(quality_.shadow_tile, tiles)) forget_textures();
   glBindFramebuffer(GL_FRAMEBUFFER, atlas_.fbo());
   glViewport(0, 0, atlas_.width(), atlas_.height());
   glEnable(GL_DEPTH_TEST);
@@ -188,21 +244,16 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   glUniform1i(shadow_.cascade_count, tiles);
   glUniform1f(shadow_.tile_size, static_cast<float>(quality_.shadow_tile));
 
-  const GLintptr base = static_cast<GLintptr>(camera_data_.size() * sizeof(float));
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (const ShadowBatch& batch : shadow_plan_.batches) {
+  for (std::size_t i = 0; i < shadow_plan_.batches.size(); ++i) {
+    const ShadowBatch& batch = shadow_plan_.batches[i];
     const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
     if (mesh.index_count == 0) continue;
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    point_instances(base + batch.first * kShadowInstanceFloats * sizeof(float), kShadowInstanceFloats, 1, 1);
+    bind_slot(shadow_slots_[i], mesh, 1, 1);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
   }
   if (merged_count_ > 0) {
-    glBindVertexArray(merged_mesh_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    point_instances(base + merged_first_ * kShadowInstanceFloats * sizeof(float), kShadowInstanceFloats, 1, 1);
+    bind_slot(merged_slot_, merged_mesh_, 1, 1);
     glDrawElementsInstanced(GL_TRIANGLES, merged_mesh_.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(merged_count_));
   }
@@ -237,10 +288,7 @@ void GlRenderer::set_frame_uniforms(const FrameView& fv) {
   glUniform4fv(mesh_.cascade_info, kMaxCascades, info);
   glUniform1f(mesh_.depth_bias, fv.sun.depth_bias);
   glUniform1f(mesh_.normal_bias, fv.sun.normal_bias);
-  glUniform1i(mesh_.base_texture, 0);
-  glUniform1i(mesh_.shadow_map, kShadowUnit);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, tiles > 0 ? atlas_.texture() : 0);
+  bind_texture(kShadowUnit, tiles > 0 ? atlas_.texture() : 0);
 }
 
 int GlRenderer::scaled(int size) const {
@@ -249,7 +297,7 @@ int GlRenderer::scaled(int size) const {
 
 void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   const int width = scaled(fv.width), height = scaled(fv.height);
-  targets_.ensure(width, height);
+  if (targets_.ensure(width, height)) forget_textures();
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.scene_fbo());
   glViewport(0, 0, width, height);
   glClearColor(fv.clear_color.r, fv.clear_color.g, fv.clear_color.b, 1.0f);
@@ -261,6 +309,9 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   glUseProgram(mesh_.id);
   set_frame_uniforms(fv);
 
+  // The other passes set these their own way.
+  cull_.forget();
+  depth_bias_.forget();
   glDisable(GL_BLEND);
   draw_batches(assets, false);
   glEnable(GL_BLEND);
@@ -272,8 +323,20 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Only the mesh program's material uniforms are set here, so what it got stays
+// known from frame to frame.
+void GlRenderer::set_material(const MaterialParams& m) {
+  if (material_.base_color.change(m.base_color)) glUniform4fv(mesh_.base_color, 1, glm::value_ptr(m.base_color));
+  if (material_.emissive.change(m.emissive)) glUniform3fv(mesh_.emissive, 1, glm::value_ptr(m.emissive));
+  if (material_.pbr.change(m.pbr)) glUniform3fv(mesh_.pbr, 1, glm::value_ptr(m.pbr));
+  if (material_.uv_scale.change(m.uv_scale)) glUniform2fv(mesh_.uv_scale, 1, glm::value_ptr(m.uv_scale));
+  if (material_.unlit.change(m.unlit)) glUniform1i(mesh_.unlit, m.unlit ? 1 : 0);
+  if (material_.fog.change(m.fog)) glUniform1i(mesh_.material_fog, m.fog ? 1 : 0);
+}
+
 void GlRenderer::draw_batches(const Assets& assets, bool blended) {
-  for (const DrawBatch& batch : plan_.batches) {
+  for (std::size_t i = 0; i < plan_.batches.size(); ++i) {
+    const DrawBatch& batch = plan_.batches[i];
     if (batch.blend != blended) continue;
     const MaterialParams& m = materials_.get(assets.materials, batch.material,
                                              [](const Material& in, MaterialParams& out) {
@@ -282,33 +345,27 @@ void GlRenderer::draw_batches(const Assets& assets, bool blended) {
     const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
     if (mesh.index_count == 0) continue;
 
-    if (m.cull_back) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
-      glDisable(GL_CULL_FACE);
+    if (cull_.change(m.cull_back)) {
+      if (m.cull_back) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
     }
-    if (m.depth_bias != 0.0f) {
-      // Pulled toward the camera, so a decal lying a few millimetres above the
-      // ground still wins the depth test far out where depth precision is coarse.
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-m.depth_bias, -m.depth_bias);
-    } else {
-      glDisable(GL_POLYGON_OFFSET_FILL);
+    if (depth_bias_.change(m.depth_bias)) {
+      if (m.depth_bias != 0.0f) {
+        // Pulled toward the camera, so a decal lying a few millimetres above the
+        // ground still wins the depth test far out where depth precision is coarse.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-m.depth_bias, -m.depth_bias);
+      } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      }
     }
-    glUniform4fv(mesh_.base_color, 1, glm::value_ptr(m.base_color));
-    glUniform3fv(mesh_.emissive, 1, glm::value_ptr(m.emissive));
-    glUniform3fv(mesh_.pbr, 1, glm::value_ptr(m.pbr));
-    glUniform2fv(mesh_.uv_scale, 1, glm::value_ptr(m.uv_scale));
-    glUniform1i(mesh_.unlit, m.unlit ? 1 : 0);
-    glUniform1i(mesh_.material_fog, m.fog ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gpu_.texture(assets.images, m.texture));
-
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    point_instances(static_cast<GLintptr>(batch.first * kCameraInstanceFloats * sizeof(float)),
-                    kCameraInstanceFloats, 3, 3);
+    set_material(m);
+    bind_texture(0, gpu_.texture(assets.images, m.texture));
+    bind_slot(camera_slots_[i], mesh, 3, 3);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
   }
@@ -321,9 +378,7 @@ void GlRenderer::tonemap_pass(const FrameView& fv) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glUseProgram(tonemap_.id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, targets_.resolved_texture());
-  glUniform1i(tonemap_.hdr, 0);
+  bind_texture(0, targets_.resolved_texture());
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -13,7 +13,9 @@
 #include "gl_program.h"
 #include "gpu_assets.h"
 #include "gpu_targets.h"
+#include "instance_slots.h"
 #include "material_params.h"
+#include "sent_state.h"
 #include "static_casters.h"
 #include "versioned_cache.h"
 
@@ -68,7 +70,26 @@ class GlRenderer {
     GLint hdr;
   };
 
+  // A batch's vertex array object, pointed at its mesh and at its slot of the
+  // instance buffer where the slot stood after `moves` moves.
+  struct SlotVao {
+    GLuint vao = 0;
+    std::uint32_t moves = 0;
+  };
+  // The material values the mesh program last got.
+  struct SentMaterial {
+    Sent<glm::vec4> base_color;
+    Sent<glm::vec3> emissive, pbr;
+    Sent<glm::vec2> uv_scale;
+    Sent<bool> unlit, fog;
+  };
+
+  void place_instances();
   void upload_instances();
+  void bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, int extra_size);
+  void bind_texture(GLuint unit, GLuint texture);
+  void forget_textures();
+  void set_material(const MaterialParams& m);
   void shadow_pass(const FrameView& fv, const Assets& assets);
   void scene_pass(const FrameView& fv, const Assets& assets);
   void draw_batches(const Assets& assets, bool blended);
@@ -88,8 +109,17 @@ class GlRenderer {
   SceneTargets targets_;
   ShadowAtlas atlas_;
   GLuint instances_ = 0;
-  GLsizeiptr instance_capacity_ = 0;
   GLuint empty_vao_ = 0;
+  InstanceSlots slots_;
+  std::vector<SlotVao> slot_vaos_;  // by slot index
+  // What the renderer last sent, so that neighbouring batches send only what
+  // differs. Texture units are known for as long as nothing else binds to them.
+  Sent<GLuint> active_unit_;
+  Sent<GLuint> bound_[2];           // per texture unit
+  std::uint32_t uploads_seen_ = 0;  // gpu_.uploads() when the units were last known
+  Sent<bool> cull_;
+  Sent<float> depth_bias_;
+  SentMaterial material_;
   MeshBoundsCache bounds_;
   VersionedCache<Material, MaterialParams> materials_;
 
@@ -99,6 +129,10 @@ class GlRenderer {
   ShadowPlan shadow_plan_;
   std::vector<float> camera_data_;
   std::vector<float> shadow_data_;
+  std::vector<std::uint32_t> camera_slots_;  // per camera batch
+  std::vector<std::uint32_t> shadow_slots_;  // per shadow batch
+  std::uint32_t merged_slot_ = 0;
+  std::vector<float> slot_data_;             // the instance buffer's contents
   StaticCasters statics_;
   std::vector<bool> merged_;       // per item: drawn through merged_mesh_
   GpuMesh merged_mesh_;

@@ -7,11 +7,24 @@
 
 namespace {
 
+// The buffers stay the same objects through later uploads, so the vertex array
+// objects that point at them stay valid.
 void create_buffers(GpuMesh& gpu) {
-  if (gpu.vao) return;
-  glGenVertexArrays(1, &gpu.vao);
+  if (gpu.vertices) return;
   glGenBuffers(1, &gpu.vertices);
   glGenBuffers(1, &gpu.indices);
+}
+
+// The index buffer binding belongs to the bound vertex array object: an upload
+// in the middle of a pass must not change a batch's.
+void upload_buffers(const void* vertices, std::size_t vertex_bytes, const std::vector<std::uint32_t>& indices,
+                    const GpuMesh& gpu) {
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertices, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
 }
 
 void upload_mesh(const Mesh& mesh, GpuMesh& gpu) {
@@ -35,26 +48,15 @@ void upload_mesh(const Mesh& mesh, GpuMesh& gpu) {
     indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
   }
   gpu.index_count = static_cast<GLsizei>(indices.size());
-
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  for (GLuint loc = kInstanceFirst; loc <= kInstanceLast; ++loc) glVertexAttribDivisor(loc, 1);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  gpu.positions_only = false;
+  upload_buffers(data.data(), data.size() * sizeof(float), indices, gpu);
 }
 
 void upload_image(const Image& image, GpuTexture& gpu, float max_anisotropy) {
   if (!gpu.texture) glGenTextures(1, &gpu.texture);
+  // Through unit 0, whose texture the renderer sets for every batch anyway: the
+  // shadow map's unit keeps its own.
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gpu.texture);
   const bool whole = image.width > 0 && image.height > 0 &&
                      image.rgba.size() >= static_cast<std::size_t>(image.width) * image.height * 4;
@@ -75,21 +77,29 @@ void upload_image(const Image& image, GpuTexture& gpu, float max_anisotropy) {
 
 }  // namespace
 
+void point_vertices(const GpuMesh& mesh) {
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  if (mesh.positions_only) {
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  } else {
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+}
+
 void upload_positions(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
                       GpuMesh& gpu) {
   create_buffers(gpu);
   gpu.index_count = static_cast<GLsizei>(indices.size());
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec3)), positions.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-  for (GLuint loc = kInstanceFirst; loc <= kInstanceLast; ++loc) glVertexAttribDivisor(loc, 1);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  gpu.positions_only = true;
+  upload_buffers(positions.data(), positions.size() * sizeof(glm::vec3), indices, gpu);
 }
 
 void GpuAssets::init(bool anisotropy) {
@@ -98,6 +108,7 @@ void GpuAssets::init(bool anisotropy) {
   GpuTexture t;
   upload_image(white, t, 0.0f);
   white_ = t.texture;
+  ++uploads_;
 }
 
 bool GpuAssets::upload_some(const Assets& assets, std::size_t budget) {
@@ -127,13 +138,16 @@ bool GpuAssets::uploads_left(const Assets& assets) const {
 }
 
 const GpuMesh& GpuAssets::mesh(const Store<Mesh>& meshes, Handle<Mesh> handle) {
-  return meshes_.get(meshes, handle, upload_mesh);
+  return meshes_.get(meshes, handle, [this](const Mesh& mesh, GpuMesh& gpu) {
+    upload_mesh(mesh, gpu);
+    ++uploads_;
+  });
 }
 
 GLuint GpuAssets::texture(const Store<Image>& images, std::optional<Handle<Image>> handle) {
   if (!handle || !handle->valid() || handle->index >= images.size()) return white_;
-  float aniso = max_anisotropy_;
-  return textures_.get(images, *handle, [aniso](const Image& image, GpuTexture& gpu) {
-    upload_image(image, gpu, aniso);
+  return textures_.get(images, *handle, [this](const Image& image, GpuTexture& gpu) {
+    upload_image(image, gpu, max_anisotropy_);
+    ++uploads_;
   }).texture;
 }

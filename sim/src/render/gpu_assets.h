@@ -10,10 +10,10 @@
 #include "versioned_cache.h"
 
 struct GpuMesh {
-  GLuint vao = 0;
   GLuint vertices = 0;
   GLuint indices = 0;
   GLsizei index_count = 0;
+  bool positions_only = false;  // else interleaved position, normal, uv
 };
 
 struct GpuTexture {
@@ -29,6 +29,9 @@ enum VertexLocation : GLuint {
   kInstanceLast = 9,
 };
 
+// Points the bound vertex array object at the mesh's vertices and indices.
+void point_vertices(const GpuMesh& mesh);
+
 // Positions only, for the shadow pass's merged still casters.
 void upload_positions(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
                       GpuMesh& gpu);
@@ -43,10 +46,14 @@ class GpuAssets {
   const GpuMesh& mesh(const Store<Mesh>& meshes, Handle<Mesh> handle);
   // A texture of the store, or a white texel when there is none to use.
   GLuint texture(const Store<Image>& images, std::optional<Handle<Image>> handle);
+  // Moves on with every upload: each binds buffers, and images their texture to
+  // the active unit.
+  std::uint32_t uploads() const { return uploads_; }
 
  private:
   VersionedCache<Mesh, GpuMesh> meshes_;
   VersionedCache<Image, GpuTexture> textures_;
   GLuint white_ = 0;
   float max_anisotropy_ = 0;
+  std::uint32_t uploads_ = 0;
 };

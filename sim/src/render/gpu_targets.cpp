@@ -16,8 +16,8 @@ void SceneTargets::release() {
   msaa_fbo_ = msaa_color_ = msaa_depth_ = resolve_fbo_ = resolved_ = 0;
 }
 
-void SceneTargets::ensure(int width, int height) {
-  if (width == width_ && height == height_ && msaa_fbo_) return;
+bool SceneTargets::ensure(int width, int height) {
+  if (width == width_ && height == height_ && msaa_fbo_) return false;
   release();
   width_ = width;
   height_ = height;
@@ -46,7 +46,7 @@ void SceneTargets::ensure(int width, int height) {
     // tone mapper reads; there is nothing to resolve.
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
+    return true;
   }
   glGenRenderbuffers(1, &msaa_color_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
@@ -56,6 +56,7 @@ void SceneTargets::ensure(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved_, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 void SceneTargets::resolve() const {
@@ -67,8 +68,8 @@ void SceneTargets::resolve() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 }
 
-void ShadowAtlas::ensure(int tile, int tiles) {
-  if (tile == tile_ && tiles == tiles_ && fbo_) return;
+bool ShadowAtlas::ensure(int tile, int tiles) {
+  if (tile == tile_ && tiles == tiles_ && fbo_) return false;
   glDeleteFramebuffers(1, &fbo_);
   glDeleteTextures(1, &depth_);
   tile_ = tile;
@@ -90,4 +91,5 @@ void ShadowAtlas::ensure(int tile, int tiles) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }

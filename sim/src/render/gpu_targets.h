@@ -10,7 +10,8 @@ class SceneTargets {
   // without it the scene is drawn in 8 bits and highlights clip. samples: 1 for
   // no multisampling.
   void init(bool float_color, int samples);
-  void ensure(int width, int height);
+  // True when the targets were made anew (which binds their texture to the active unit).
+  bool ensure(int width, int height);
   GLuint scene_fbo() const { return msaa_fbo_; }
   void resolve() const;
   GLuint resolved_texture() const { return resolved_; }
@@ -26,7 +27,8 @@ class SceneTargets {
 
 class ShadowAtlas {
  public:
-  void ensure(int tile, int tiles);
+  // True when the atlas was made anew (which binds its texture to the active unit).
+  bool ensure(int tile, int tiles);
   GLuint fbo() const { return fbo_; }
   GLuint texture() const { return depth_; }
   int width() const { return tile_ * tiles_; }

@@ -10,12 +10,29 @@
 namespace {
 
 // The canvas follows its parent's size through style; its drawing buffer is then
-// matched to it every frame, so the page's layout decides how big the view is.
-EM_JS(void, fill_parent, (const char* selector), {
+// matched to it, so the page's layout decides how big the view is. The size
+// comes from a resize observer, which the browser calls after its own layout:
+// asking for the element's size in a frame, after the page's panels have
+// written their texts, would force a layout of the whole page in every frame.
+// It is read once here, at the start, so the first frame has it.
+EM_JS(int, watch_size, (const char* selector, double* size), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  if (!canvas) return;
+  if (!canvas) return 0;
   canvas.style.width = '100%';
   canvas.style.height = '100%';
+  const put = (width, height) => {
+    HEAPF64[size >> 3] = width;
+    HEAPF64[(size >> 3) + 1] = height;
+  };
+  const rect = canvas.getBoundingClientRect();
+  put(rect.width, rect.height);
+  new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const box = entry.borderBoxSize && entry.borderBoxSize[0];
+    if (box) put(box.inlineSize, box.blockSize);
+    else put(entry.contentRect.width, entry.contentRect.height);
+  }).observe(canvas);
+  return 1;
 });
 
 }  // namespace
@@ -23,7 +40,9 @@ EM_JS(void, fill_parent, (const char* selector), {
 Canvas open_canvas(const char* selector) {
   Canvas canvas;
   canvas.selector = selector;
-  fill_parent(selector);
+  auto* size = new CssSize{};
+  if (watch_size(selector, &size->width)) canvas.size = size;
+  else delete size;
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -50,9 +69,8 @@ Canvas open_canvas(const char* selector) {
 }
 
 bool fit_canvas(const Canvas& canvas, Viewport& viewport) {
-  double css_width = 0, css_height = 0;
-  if (emscripten_get_element_css_size(canvas.selector, &css_width, &css_height) != EMSCRIPTEN_RESULT_SUCCESS)
-    return false;
+  if (!canvas.size) return false;
+  const double css_width = canvas.size->width, css_height = canvas.size->height;
   const double ratio = emscripten_get_device_pixel_ratio();
   // A canvas hidden by the page (size 0) keeps a 1x1 buffer rather than none.
   const int width = std::max(1, static_cast<int>(std::lround(css_width * ratio)));

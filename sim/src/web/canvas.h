@@ -5,16 +5,26 @@
 
 #include "components.h"
 
+// The canvas's size on screen in CSS pixels, as the page's layout last reported it.
+struct CssSize {
+  double width = 0;
+  double height = 0;
+};
+
 struct Canvas {
   const char* selector = "#scene";
   // 0 when the browser gave no WebGL2 context: the simulation still runs and
   // publishes, it only draws nothing.
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+  // Written by the page's resize observer; lives as long as the page. Null
+  // when the page has no such canvas.
+  CssSize* size = nullptr;
 };
 
-// Lets the canvas fill its parent element and makes its WebGL2 context current.
+// Lets the canvas fill its parent element, watches its size and makes its WebGL2
+// context current.
 Canvas open_canvas(const char* selector);
 
-// The drawing buffer for the canvas's current on-screen size; true when it
+// The drawing buffer for the canvas's last reported on-screen size; true when it
 // changed (and with it the viewport).
 bool fit_canvas(const Canvas& canvas, Viewport& viewport);

@@ -48,7 +48,12 @@ std::optional<val> owned(EM_VAL handle) {
 
 }  // namespace
 
-val page_window() { return val::global("window"); }
+// Looked up once: the page's window stays the same object for the page's life, and
+// the module asks for it several times in every frame.
+val page_window() {
+  static const val window = val::global("window");
+  return window;
+}
 
 std::optional<val> js_get(const val& object, const char* name) {
   return owned(bridge_get(object.as_handle(), name));
