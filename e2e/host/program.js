@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { isExpected } from '../lib/expected-errors.js';
+import { isExpected, unexpectedErrors } from '../lib/page-errors.js';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
@@ -56,9 +56,6 @@ async function endGroup(pid, grace = 10000) {
 // left out for the page's own console.error, and is JS for an uncaught exception.
 const CONSOLE_ERROR = /^.*CONSOLE (?:\w+ )?ERROR (.*)$/gm;
 
-function unexpectedErrors(stderr, expectErrors) {
-  return [...stderr.matchAll(CONSOLE_ERROR)].filter((m) => !isExpected(expectErrors, m[1])).map((m) => m[0]);
-}
 
 // Runs the program until its page says "quit" (or the time runs out) and answers
 // the parsed messages, the exit code and stderr; onWindow is called when the
@@ -106,8 +103,8 @@ export function runProgram({
     child.on('exit', async (code) => {
       clearTimeout(timer);
       await endGroup(child.pid);
-      const errors = unexpectedErrors(stderr, expectErrors);
-      if (errors.length) reject(new Error(`the page reported errors the test did not expect:\n${errors.join('\n')}`));
+      const errors = [...stderr.matchAll(CONSOLE_ERROR)].filter((m) => !isExpected(expectErrors, m[1])).map((m) => m[0]);
+      if (errors.length) reject(unexpectedErrors(errors));
       else resolve({ code, messages, stderr });
     });
   });

@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../../tools/serve.mjs';
-import { isExpected } from './expected-errors.js';
+import { isExpected, unexpectedErrors } from './page-errors.js';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -39,8 +39,9 @@ export function expectErrors(page, ...patterns) {
 function watch(page, everyPage) {
   const seen = (kind, message, detail = message) => {
     if (isExpected([...everyPage, ...(expected.get(page) ?? [])], message)) return;
-    console.error(`page ${kind}: ${detail}`);
-    unexpected.push(`${kind} on ${page.url()}: ${detail}`);
+    const error = `${kind} on ${page.url()}: ${detail}`;
+    if (!unexpected.includes(error)) console.error(`page ${kind}: ${detail}`);
+    unexpected.push(error);
   };
   page.on('pageerror', (e) => seen('error', e.message, e.stack || e.message));
   page.on('console', (m) => {
@@ -55,9 +56,7 @@ function watch(page, everyPage) {
 
 // Fails the test that just ran with the errors its pages reported.
 function reportPageErrors() {
-  if (unexpected.length === 0) return;
-  const errors = unexpected.splice(0);
-  throw new Error(`the page reported ${errors.length === 1 ? 'an error' : 'errors'} the test did not expect:\n${errors.join('\n')}`);
+  if (unexpected.length > 0) throw unexpectedErrors(unexpected.splice(0));
 }
 
 // Only in a test file's process: benchmarks and tools use this module too, and
