@@ -10,6 +10,10 @@ export NODE_PATH := /usr/share/nodejs
 TEST_SUITES :=
 BENCH_SUITES :=
 
+# Sets the shell variable `tests` to the files a pattern names; a pattern that names
+# none fails the recipe, so a renamed test file never turns its suite into a silent pass.
+find_tests = tests=$$(compgen -G '$(1)') || { echo 'no test file matches $(1)' >&2; exit 1; }
+
 .PHONY: all setup web test test-suites bench bench-suites run serve clean
 all: web
 

@@ -3,8 +3,7 @@ E2E_JOBS ?= 4
 
 .PHONY: test-e2e
 test-e2e: web
-	@if compgen -G 'e2e/*.test.js' >/dev/null; then \
-	  node --test --test-concurrency=$(E2E_JOBS) e2e/*.test.js; fi
+	@$(call find_tests,e2e/*.test.js); node --test --test-concurrency=$(E2E_JOBS) $$tests
 TEST_SUITES += test-e2e
 
 .PHONY: bench-page

@@ -15,9 +15,9 @@ before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 // The bare page, with `overrides` (a function run in the page before its scripts)
-// setting window.bareOverrides.
-async function openBare({ query = '', overrides, arg } = {}) {
-  const page = await browser.newPage();
+// setting window.bareOverrides, and the errors it is meant to report.
+async function openBare({ query = '', overrides, arg, expectErrors } = {}) {
+  const page = await browser.newPage(undefined, { expectErrors });
   // Small: software GL draws every pixel on the CPU, and these tests look at one.
   await page.setViewportSize({ width: 320, height: 180 });
   const errors = [];
@@ -180,6 +180,7 @@ test('a course without pad H rejects init() and never publishes', async () => {
   delete course.pads.H;
   const { page, errors } = await openBare({
     overrides: (text) => { window.bareOverrides = { droneCourse: text }; }, arg: JSON.stringify(course),
+    expectErrors: ['no entry found for key'],
   });
   await started(page);
   await page.waitForTimeout(500);

@@ -77,7 +77,7 @@ test('tables carry the build tag, or the clock when build.json is missing', { sk
   await page.waitForFunction(() => window.__drone, null, { timeout: 60_000 });
   assert.deepEqual(seen, [`?v=${tag}`, `?v=${tag}`, `?v=${tag}`]);
   await page.close();
-  page = await b.newPage();
+  page = await b.newPage(undefined, { expectErrors: ['/build.json'] });
   seen = tables(page);
   await page.route('**/build.json', (r) => r.fulfill({ status: 404, body: '' }));
   await page.goto(`${b.base}/index.html`);
@@ -91,7 +91,7 @@ test('tables carry the build tag, or the clock when build.json is missing', { sk
 });
 
 test('a table that cannot be read stops the start-up behind the loading card', { skip: SKIP }, async () => {
-  const page = await b.newPage();
+  const page = await b.newPage(undefined, { expectErrors: [/in JSON at position/] });
   await page.route('**/exam.json*', (r) => r.fulfill({ status: 200, body: '{broken', contentType: 'application/json' }));
   await page.goto(`${b.base}/index.html`);
   await page.waitForTimeout(3000);

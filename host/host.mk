@@ -16,7 +16,8 @@ test-host-native: host
 
 # The real program under a virtual display; its tests start it themselves.
 test-host-e2e: host
-	xvfb-run -a -s '-screen 0 1920x1080x24' node --test --test-concurrency=1 e2e/host/
+	@$(call find_tests,e2e/host/*.test.js); \
+	  xvfb-run -a -s '-screen 0 1920x1080x24' node --test --test-concurrency=1 $$tests
 
 test-host: test-host-native test-host-e2e
 TEST_SUITES += test-host

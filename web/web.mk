@@ -22,5 +22,5 @@ $(WEB_OUT)/%: web/%
 
 .PHONY: test-web
 test-web:
-	@if compgen -G 'web/test/*.test.js' >/dev/null; then node --test web/test/; fi
+	@$(call find_tests,web/test/*.test.js); node --test $$tests
 TEST_SUITES += test-web

@@ -16,6 +16,8 @@ const record = JSON.stringify({
   track: { cols: ['t'], rows: [[0.13]] },
 });
 const bridgePage = (params) => `/test/host/bridge.html?${new URLSearchParams(params)}`;
+// The bridge page tries an inline script of its own, which the policy refuses.
+const INLINE_REFUSED = /Refused to execute a script because its hash, its nonce, or 'unsafe-inline' does not appear/;
 const webDir = fileURLToPath(new URL('../../build/web/', import.meta.url));
 
 // Every file of the page folder, as "/path" keys.
@@ -33,6 +35,7 @@ test('a page from the asset table calls the bridge and sees the served headers',
     const files = pageFiles();
     const run = await runProgram({
       env: scratch.env, start: bridgePage({ mark: 'first', doc: record, files: files.join(',') }),
+      expectErrors: [INLINE_REFUSED],
     });
     assert.equal(run.code, 0, run.stderr);
     const seen = run.messages[0];
@@ -102,10 +105,10 @@ test('a save that fails is shown as a failure with its reason in Korean, and lea
 test('local storage and the device text survive a restart', async () => {
   const scratch = scratchHome();
   try {
-    const first = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'kept' }) });
+    const first = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'kept' }), expectErrors: [INLINE_REFUSED] });
     assert.equal(first.code, 0, first.stderr);
     assert.equal(first.messages[0].stored, null);
-    const second = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'again' }) });
+    const second = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'again' }), expectErrors: [INLINE_REFUSED] });
     assert.equal(second.messages[0].stored, 'kept');
     assert.equal(second.messages[0].appInfo.ok.device, first.messages[0].appInfo.ok.device);
     assert.ok(fs.existsSync(path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone')));
@@ -166,6 +169,8 @@ test('the window stays on its own pages, the bridge answers only them, and a cli
     const run = await runProgram({
       env: { ...scratch.env, PATH: `${bin}:${process.env.PATH}` },
       start: `/test/host/navigation.html?foreign=${encodeURIComponent(foreign)}`,
+      // The page tries frames of a data address and of the foreign server.
+      expectErrors: [/Refused to load .* because it appears in neither the frame-src directive/],
       onMessage: (m) => {
         if (m?.clickMe) execFileSync('xdotool', ['mousemove', '--window', mainWindow(), '300', '300', 'click', '1']);
       },

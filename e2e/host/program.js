@@ -1,11 +1,13 @@
 // Starts the desktop program's test build under the virtual display that
 // `make test-host` provides, with a scratch home, and collects what its pages
-// report on the test channel.
+// report on the test channel. A page's uncaught exception or console error fails
+// the run unless the test names it in `expectErrors` (see ../lib/browser.js).
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { isExpected, unexpectedErrors } from '../lib/page-errors.js';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
@@ -56,10 +58,17 @@ async function endGroup(pid, grace = 10000) {
   await waitGroup(pid, 5000);
 }
 
+// The web engine writes its pages' console to stderr, an error as
+// "<address>:<line>:<column>: CONSOLE [<source>] ERROR <message>": the source is
+// left out for the page's own console.error, and is JS for an uncaught exception.
+const CONSOLE_ERROR = /^.*CONSOLE (?:\w+ )?ERROR (.*)$/gm;
+
 // Runs the program until its page says "quit" (or the time runs out) and answers
 // the parsed messages, the exit code and stderr; onStart is called with the
 // started process, onWindow when the window has first been drawn.
-export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onStart, onMessage, onWindow }) {
+export function runProgram({
+  env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onStart, onMessage, onWindow, expectErrors = [],
+}) {
   return new Promise((resolve, reject) => {
     const child = spawn(binary, [], {
       env: {
@@ -101,7 +110,9 @@ export function runProgram({ env, start, script, binary = TEST_BUILD, timeoutMs 
     child.on('exit', async (code) => {
       clearTimeout(timer);
       await endGroup(child.pid);
-      resolve({ code, messages, stderr });
+      const errors = [...stderr.matchAll(CONSOLE_ERROR)].filter((m) => !isExpected(expectErrors, m[1])).map((m) => m[0]);
+      if (errors.length) reject(unexpectedErrors(errors));
+      else resolve({ code, messages, stderr });
     });
   });
 }

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   if (!nlohmann::json::accept(state_text(flight))) std::abort();
-  if (!(view.zoom >= 1.0f && view.zoom <= 4.0f) && view.zoom == view.zoom) std::abort();
+  // Negated, so that a NaN zoom fails the range check too.
+  if (!(view.zoom >= 1.0f && view.zoom <= 4.0f)) std::abort();
   return 0;
 }

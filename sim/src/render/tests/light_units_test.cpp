@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "agx.h"
+#include "sky.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ TEST(LightUnits, SrgbTransferRoundTrips) {
 
 // Grey ground lit by a preset's sun at 45 degrees plus its ambient, through the
 // tone curve: noon must read bright but unclipped, night dark but not black.
-float grey_on_screen(float sun_lux, float ambient) {
+float grey_on_screen(const SkyPreset& sky) {
   const float albedo = 0.25f, pi = 3.14159265f, cos45 = 0.7071f;
   float e = exposure_from_ev100(kCameraEv100);
-  return agx::tone_map(glm::vec3(albedo / pi * sun_lux * e * cos45 + albedo * ambient * e)).g;
+  return agx::tone_map(glm::vec3(albedo / pi * sky.sun_lux * e * cos45 + albedo * sky.ambient_brightness * e)).g;
 }
 
 TEST(LightUnits, TheFixedExposureSeparatesDayFromNight) {
-  float day = grey_on_screen(17000, 950);
-  float night = grey_on_screen(1400, 420);
+  float day = grey_on_screen(sky_preset("day"));
+  float night = grey_on_screen(sky_preset("night"));
   EXPECT_GT(day, 0.65f);
   EXPECT_LT(day, 0.85f);
   EXPECT_GT(night, 0.15f);
