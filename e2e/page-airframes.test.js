@@ -30,6 +30,10 @@ const rows = [
   { climb: 1e12 },
   { climb: 1e20 },
   { climb: 1e30 },
+  { climb: 1e38 },
+  { climb: 3e38 },
+  { climb: 3e38, gps_speed: 3e38, yaw_rate: 3e38, drag: -3e38 },
+  { max_tilt: 3e38, descent: 3e38 },
   { gps_speed: 1e30, max_tilt: 89, gps_tilt: 89 },
 ];
 
@@ -55,6 +59,9 @@ async function flyFullSticks(i) {
   const seen = await page.evaluate(() => window.__frames);
   await page.waitForFunction((n) => window.__frames >= n + 30, seen).catch(() => assert.fail(`${what}: the page stopped drawing`));
   assert.deepEqual(await page.evaluate(() => [window.__drone.S.armed, window.__drone.S.landed]), [true, false], what);
+  // A quantity that stopped being a number is published as null.
+  const nulls = await page.evaluate(() => Object.keys(window.__drone.S).filter((k) => window.__drone.S[k] === null));
+  assert.deepEqual(nulls, [], what);
   await page.close();
 }
 

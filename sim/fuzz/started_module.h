@@ -1,5 +1,6 @@
 // The module as the page starts it, from two table texts, over a page that only
-// listens; a few frames then build the scene, fly and publish.
+// listens and holds every stick at full travel; a few frames then build the scene,
+// fly and publish.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 class ListeningPage final : public PageLink {
  public:
-  StickInput sticks() override { return {0.5f, 0.2f, 0.3f, -0.4f}; }
+  StickInput sticks() override { return {1.0f, 1.0f, 1.0f, -1.0f}; }
   std::vector<std::string> queued_commands() override { return {}; }
   void replace_queue() override {}
   void call(const char*, const std::string&) override {}

@@ -245,4 +245,27 @@ TEST(Flight, ZeroTimeConstantsFollowAtOnce) {
   EXPECT_TRUE(std::isfinite(s.pitch));
 }
 
+// A table may ask for any single-precision speed: the airframe then flies up to a
+// ceiling and out to the edge of an airspace around the field, and stops there
+// with a finite state, however long it keeps pushing.
+TEST(Flight, EdgeAirframesStopAtTheEdgeOfTheAirspace) {
+  FlightState up = StateBuilder().armed().build();
+  up.spec.climb = 1e8f;
+  fly(up, sticks(1), 120 * 60);
+  EXPECT_EQ(up.pos.y, 10000.0f);
+  EXPECT_EQ(up.vel.y, 0.0f);
+
+  FlightState out = StateBuilder().armed().build();
+  out.spec.gps_speed = 3e38f;
+  out.spec.gps_gain = 3e38f;
+  out.spec.drag = -3e38f;
+  out.spec.yaw_rate = 3e38f;
+  fly(out, sticks(1, 1, 1, 1), 120 * 60);
+  for (float v : {out.pos.x, out.pos.y, out.pos.z, out.vel.x, out.vel.y, out.vel.z, out.yaw, out.yaw_vel,
+                  out.pitch, out.roll})
+    EXPECT_TRUE(std::isfinite(v)) << v;
+  EXPECT_LE(std::fabs(out.pos.x), 10000.0f);
+  EXPECT_LE(std::fabs(out.pos.z), 10000.0f);
+}
+
 }  // namespace

@@ -163,3 +163,31 @@ TEST(Sticks, AreReadAtEveryFixedStep) {
 }
 
 }  // namespace
+
+// Airframe tables at the edge of single precision, flown with full sticks in both
+// modes and from every camera: every state stays a state of numbers, and every
+// frame comes back (a frame whose work grew with the distance would hang here).
+TEST(Frames, EdgeAirframesFlownWithFullSticksKeepAFiniteState) {
+  const char* tables[] = {
+      R"({"climb":3e38})",     R"({"climb":1e38})",     R"({"climb":1e8})",
+      R"({"descent":3e38})",   R"({"gps_speed":3e38})", R"({"max_tilt":3e38})",
+      R"({"yaw_rate":3e38})",  R"({"climb":3e38,"gps_speed":3e38,"yaw_rate":3e38,"drag":-3e38})",
+      R"({"climb":-3e38,"descent":-3e38})",
+  };
+  const char* sticks[][2] = {{"gps", "chase"}, {"atti", "fpv"}, {"gps", "top"}, {"atti", "pilot"}};
+  for (const char* table : tables) {
+    for (const auto& [mode, cam] : sticks) {
+      PageStart start = Module::shipped();
+      start.spec_text = table;
+      Module m(start);
+      ASSERT_TRUE(m.app) << table;
+      m.page->queue = {std::string("mode:") + mode, std::string("cam:") + cam, std::string("arm:1")};
+      m.frames(2);
+      m.page->sticks = {1.0f, 1.0f, 1.0f, 1.0f};
+      m.frames(300);
+      const nlohmann::json s = last_state(m);
+      for (auto it = s.begin(); it != s.end(); ++it)
+        if (it.key() != "mode") EXPECT_FALSE(it.value().is_null()) << table << " " << mode << ": " << it.key();
+    }
+  }
+}

@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace {
+
+// An airframe table may hold any single-precision number. The flight uses its
+// speeds, gains and turn rate only up to bounds far beyond any multicopter, and
+// keeps the airframe within an airspace around the field, so that whatever the
+// table says, no product overflows and the state stays finite (every frame then
+// works with finite numbers, and the page gets numbers, not nulls).
+constexpr float kTopSpeed = 1000.0f;  // m/s along any axis
+constexpr float kTopRate = 1000.0f;   // 1/s: gains, drag, and the turn rate in rad/s
+constexpr float kAirspace = 10000.0f;  // m from the field's origin along x and z, and up
+
+float limited(float v, float top) { return std::clamp(v, -top, top); }
 
 // Fraction of the way a first-order lag with time constant tau closes in one step.
 float lag(float dt, float tau) { return 1.0f - std::exp(-dt / tau); }
@@ -36,17 +48,17 @@ glm::vec2 tilt_targets(FlightState& s, float P, float R, glm::vec3 vs, glm::vec3
       if (std::sqrt(vs.x * vs.x + vs.z * vs.z) < 0.6f) s.hold = glm::vec2(s.pos.x, s.pos.z);
     } else {
       const glm::vec2 error = *s.hold - glm::vec2(s.pos.x, s.pos.z);
-      u = clamp_len(glm::vec3(error.x, 0.0f, error.y) * spec.hold_gain, 1.5f);
+      u = clamp_len(glm::vec3(error.x, 0.0f, error.y) * limited(spec.hold_gain, kTopRate), 1.5f);
     }
   } else {
     s.hold.reset();
     // Not normalised: a full diagonal stick asks for sqrt(2) times the speed.
-    u = spec.gps_speed * (P * f + R * r);
+    u = limited(spec.gps_speed, kTopSpeed) * (P * f + R * r);
   }
   // The air pushes anyway; tilt only for what the drag does not already provide.
   // The limit is taken over all three axes: a climb or sink takes its share of it,
   // so an airframe that climbs or sinks fast tilts less.
-  glm::vec3 a = spec.gps_gain * (u - vs) - drag_acc;
+  glm::vec3 a = limited(spec.gps_gain, kTopRate) * (u - vs) - drag_acc;
   a = clamp_len(a, kGravity * std::tan(spec.gps_tilt * kDegToRad));
   return {std::atan(glm::dot(a, f) / kGravity), std::atan(glm::dot(a, r) / kGravity)};
 }
@@ -54,16 +66,17 @@ glm::vec2 tilt_targets(FlightState& s, float P, float R, glm::vec3 vs, glm::vec3
 void armed_flight(FlightState& s, float T, float Y, float P, float R, glm::vec3 vs, float ps,
                   float rs, glm::vec3 w, float dt) {
   const Spec& spec = s.spec;
-  s.yaw_vel += (-spec.yaw_rate * kDegToRad * Y - s.yaw_vel) * lag(dt, time_constant(spec.yaw_tau));
+  const float turn_target = limited(-spec.yaw_rate * kDegToRad * Y, kTopRate);
+  s.yaw_vel += (turn_target - s.yaw_vel) * lag(dt, time_constant(spec.yaw_tau));
 
-  const float climb_target = T >= 0.0f ? T * spec.climb : T * spec.descent;
+  const float climb_target = limited(T >= 0.0f ? T * spec.climb : T * spec.descent, kTopSpeed);
   s.vel.y = vs.y + (climb_target - vs.y) * lag(dt, time_constant(spec.vz_tau));
 
   s.yaw += dt * s.yaw_vel;
   const glm::vec3 f{-std::sin(s.yaw), 0.0f, -std::cos(s.yaw)};
   const glm::vec3 r{std::cos(s.yaw), 0.0f, -std::sin(s.yaw)};
 
-  const glm::vec3 d = spec.drag * horizontal(w - vs);
+  const glm::vec3 d = limited(spec.drag, kTopRate) * horizontal(w - vs);
   const glm::vec2 target = tilt_targets(s, P, R, vs, f, r, d);
 
   const float k = lag(dt, time_constant(spec.tilt_tau));
@@ -74,6 +87,16 @@ void armed_flight(FlightState& s, float T, float Y, float P, float R, glm::vec3 
   const float ga_roll = kGravity * std::tan(s.roll);
   s.vel.x = vs.x + dt * (ga_pitch * f.x + ga_roll * r.x + d.x);
   s.vel.z = vs.z + dt * (ga_pitch * f.z + ga_roll * r.z + d.z);
+}
+
+// At the edge of the airspace the airframe stops, as against a wall or a ceiling;
+// below the ground the ground contact takes over.
+void keep_in_airspace(FlightState& s) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(s.pos[axis]) <= kAirspace) continue;
+    s.pos[axis] = std::copysign(kAirspace, s.pos[axis]);
+    s.vel[axis] = 0.0f;
+  }
 }
 
 void ground_contact(FlightState& s) {
@@ -135,8 +158,9 @@ void flight_step(FlightState& s, const StickInput& sticks, float dt) {
     }
     // Free fall: nothing holds it up, and the air it falls through is taken as still.
     s.vel.y -= kGravity * dt;
-    s.vel.x *= 1.0f - s.spec.drag * dt;
-    s.vel.z *= 1.0f - s.spec.drag * dt;
+    const float drag = limited(s.spec.drag, kTopRate);
+    s.vel.x *= 1.0f - drag * dt;
+    s.vel.z *= 1.0f - drag * dt;
   } else {
     const float spin_target =
         std::min(1.0f, 0.5f * std::max(T, 0.0f) + 0.35f + 0.8f * (std::fabs(s.pitch) + std::fabs(s.roll)));
@@ -152,6 +176,8 @@ void flight_step(FlightState& s, const StickInput& sticks, float dt) {
     armed_flight(s, T, Y, P, R, s.vel, s.pitch, s.roll, w, dt);
   }
 
+  s.vel = glm::clamp(s.vel, -kTopSpeed, kTopSpeed);
   s.pos += dt * s.vel;
+  keep_in_airspace(s);
   ground_contact(s);
 }
