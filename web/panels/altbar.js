@@ -13,6 +13,9 @@ export class AltitudeBar {
     this.top = 0; // the scale as last built: its top in metres and the bar's height
     this.builtH = 0;
     this.shownH = undefined; // the bar's height when last shown, px
+    this.on = undefined; // shown or not, and the heights last drawn: an unchanged frame writes nothing
+    this.y = undefined;
+    this.want = undefined;
     // Reading the height in the frame would force a layout every frame. Hidden, the
     // bar measures 0: the last shown height stands until it shows again.
     new ResizeObserver(([e]) => {
@@ -23,7 +26,10 @@ export class AltitudeBar {
   // Shown while the guide is on and the airframe is off the ground.
   update(state, exam, guideOn) {
     const on = guideOn && !!state && !state.landed;
-    this.el.classList.toggle('hidden', !on);
+    if (on !== this.on) {
+      this.on = on;
+      this.el.classList.toggle('hidden', !on);
+    }
     if (on) this.draw(state, exam);
   }
 
@@ -33,6 +39,9 @@ export class AltitudeBar {
     // Until the observer first reports, the height is read once, right after showing.
     this.shownH ??= this.el.clientHeight;
     const H = this.shownH;
+    if (state.y === this.y && want === this.want && top === this.top && H === this.builtH) return;
+    this.y = state.y;
+    this.want = want;
     if (top !== this.top || H !== this.builtH) {
       this.top = top;
       this.builtH = H;
