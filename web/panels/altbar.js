@@ -16,6 +16,7 @@ export class AltitudeBar {
     this.on = undefined; // shown or not, and the heights last drawn: an unchanged frame writes nothing
     this.y = undefined;
     this.want = undefined;
+    this.bad = undefined;
     // Reading the height in the frame would force a layout every frame. Hidden, the
     // bar measures 0: the last shown height stands until it shows again.
     new ResizeObserver(([e]) => {
@@ -40,9 +41,11 @@ export class AltitudeBar {
     this.shownH ??= this.el.clientHeight;
     const H = this.shownH;
     if (state.y === this.y && want === this.want && top === this.top && H === this.builtH) return;
+    const rescaled = top !== this.top || H !== this.builtH;
+    const bandMoved = rescaled || want !== this.want;
     this.y = state.y;
     this.want = want;
-    if (top !== this.top || H !== this.builtH) {
+    if (rescaled) {
       this.top = top;
       this.builtH = H;
       const labels = [];
@@ -53,13 +56,19 @@ export class AltitudeBar {
       }
       this.scale.replaceChildren(...labels);
     }
-    this.band.classList.toggle('hidden', want === null);
-    if (want !== null) {
-      const y0 = barOffset(want + this.alt, top, H);
-      setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
+    if (bandMoved) {
+      this.band.classList.toggle('hidden', want === null);
+      if (want !== null) {
+        const y0 = barOffset(want + this.alt, top, H);
+        setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
+      }
     }
     setStyle(this.now, `top:${barOffset(state.y, top, H)}px`);
-    this.now.classList.toggle('bad', want !== null && Math.abs(state.y - want) > this.alt);
+    const bad = want !== null && Math.abs(state.y - want) > this.alt;
+    if (bad !== this.bad) {
+      this.bad = bad;
+      this.now.classList.toggle('bad', bad);
+    }
     setText(this.now.firstElementChild, `${fix1(state.y)}m`);
   }
 }
