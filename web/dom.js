@@ -15,10 +15,18 @@ export function element(tag, text, cls) {
 }
 
 // Writes only when the text changes: panels refresh every display frame, and an
-// unchanged write still costs the browser a layout.
+// unchanged write still costs the browser a layout. The text last written is kept
+// here, not read back from the page: reading costs nearly as much as writing. A
+// lone text node takes the new text in place rather than being replaced.
+const texts = new WeakMap();
 export function setText(el, text) {
-  if (el.textContent !== text) el.textContent = text;
+  if (texts.get(el) === text) return;
+  texts.set(el, text);
+  const node = el.firstChild;
+  if (text && node?.nodeType === TEXT_NODE && !node.nextSibling) node.data = text;
+  else el.textContent = text;
 }
+const TEXT_NODE = 3;
 
 const styles = new WeakMap();
 export function setStyle(el, css) {

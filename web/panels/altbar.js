@@ -13,6 +13,10 @@ export class AltitudeBar {
     this.top = 0; // the scale as last built: its top in metres and the bar's height
     this.builtH = 0;
     this.shownH = undefined; // the bar's height when last shown, px
+    this.on = undefined; // shown or not, and the heights last drawn: an unchanged frame writes nothing
+    this.y = undefined;
+    this.want = undefined;
+    this.bad = undefined;
     // Reading the height in the frame would force a layout every frame. Hidden, the
     // bar measures 0: the last shown height stands until it shows again.
     new ResizeObserver(([e]) => {
@@ -23,7 +27,10 @@ export class AltitudeBar {
   // Shown while the guide is on and the airframe is off the ground.
   update(state, exam, guideOn) {
     const on = guideOn && !!state && !state.landed;
-    this.el.classList.toggle('hidden', !on);
+    if (on !== this.on) {
+      this.on = on;
+      this.el.classList.toggle('hidden', !on);
+    }
     if (on) this.draw(state, exam);
   }
 
@@ -33,7 +40,12 @@ export class AltitudeBar {
     // Until the observer first reports, the height is read once, right after showing.
     this.shownH ??= this.el.clientHeight;
     const H = this.shownH;
-    if (top !== this.top || H !== this.builtH) {
+    if (state.y === this.y && want === this.want && top === this.top && H === this.builtH) return;
+    const rescaled = top !== this.top || H !== this.builtH;
+    const bandMoved = rescaled || want !== this.want;
+    this.y = state.y;
+    this.want = want;
+    if (rescaled) {
       this.top = top;
       this.builtH = H;
       const labels = [];
@@ -44,13 +56,19 @@ export class AltitudeBar {
       }
       this.scale.replaceChildren(...labels);
     }
-    this.band.classList.toggle('hidden', want === null);
-    if (want !== null) {
-      const y0 = barOffset(want + this.alt, top, H);
-      setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
+    if (bandMoved) {
+      this.band.classList.toggle('hidden', want === null);
+      if (want !== null) {
+        const y0 = barOffset(want + this.alt, top, H);
+        setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
+      }
     }
     setStyle(this.now, `top:${barOffset(state.y, top, H)}px`);
-    this.now.classList.toggle('bad', want !== null && Math.abs(state.y - want) > this.alt);
+    const bad = want !== null && Math.abs(state.y - want) > this.alt;
+    if (bad !== this.bad) {
+      this.bad = bad;
+      this.now.classList.toggle('bad', bad);
+    }
     setText(this.now.firstElementChild, `${fix1(state.y)}m`);
   }
 }

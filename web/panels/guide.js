@@ -9,6 +9,7 @@ export class Guide {
     this.label = $('guide-t');
     this.button = $('guide-btn');
     this.ringSent = '';
+    this.ringFrom = null; // the target the sent ring was written from
     // The latest hover point, kept across legs, items and runs for the turn legs.
     this.lastHover = null;
   }
@@ -23,7 +24,11 @@ export class Guide {
 
   // The ring command goes out only when the ring changes at two decimals.
   updateRing(exam, state) {
-    const ring = ringText(this.on ? ringTarget(exam, state, this) : null);
+    const target = this.on ? ringTarget(exam, state, this) : null;
+    // Most frames fly to the same target: no text to build for it.
+    if (target === this.ringFrom || (target && this.ringFrom?.every((v, i) => v === target[i]))) return;
+    this.ringFrom = target;
+    const ring = ringText(target);
     if (ring === this.ringSent) return;
     this.ringSent = ring;
     this.cmd(`ring:${ring}`);

@@ -8,6 +8,8 @@ export class Hud {
     this.arm = $('arm');
     this.mode = $('mode');
     this.shown = null; // the state shown: frames between two states write nothing
+    this.armed = undefined; // what the two buttons show
+    this.atti = undefined;
   }
 
   update(state) {
@@ -15,10 +17,17 @@ export class Hud {
     this.shown = state;
     const t = hudTexts(state);
     for (const k in this.gauges) setText(this.gauges[k], t[k]);
-    setText(this.arm, state.armed ? '⏹ 시동 끄기' : '🔑 시동');
-    this.arm.classList.toggle('on', !!state.armed);
+    const armed = !!state.armed;
+    if (armed !== this.armed) {
+      this.armed = armed;
+      this.arm.textContent = armed ? '⏹ 시동 끄기' : '🔑 시동';
+      this.arm.classList.toggle('on', armed);
+    }
     const atti = state.mode === 'atti';
-    setText(this.mode, `모드: ${atti ? '자세(ATTI)' : 'GPS'}`);
-    this.mode.classList.toggle('on', atti);
+    if (atti !== this.atti) {
+      this.atti = atti;
+      this.mode.textContent = `모드: ${atti ? '자세(ATTI)' : 'GPS'}`;
+      this.mode.classList.toggle('on', atti);
+    }
   }
 }

@@ -2,6 +2,9 @@
 import { $, element, setText, show, hide } from '../dom.js';
 import { taskHead, taskMeters, taskList } from '../board.js';
 
+// Rows of {text, cls} that show the same.
+const sameRows = (a, b) => a.length === b.length && a.every((r, i) => r.text === b[i].text && r.cls === b[i].cls);
+
 export class TaskBoard {
   constructor() {
     this.item = $('task-item');
@@ -9,7 +12,10 @@ export class TaskBoard {
     this.say = $('task-say');
     this.meter = $('task-meter');
     this.list = $('task-list');
-    this.shownKey = ''; // what the board shows, so an unchanged frame writes nothing
+    // What the board shows, so that an unchanged frame writes nothing.
+    this.head = { item: '', step: '', say: '' };
+    this.meters = [];
+    this.rows = [];
   }
 
   // Shown through a scored run or a demonstration, hidden in free practice.
@@ -21,15 +27,19 @@ export class TaskBoard {
   update(state, exam) {
     if (!exam) return;
     const head = taskHead(exam);
+    for (const k in this.head) {
+      if (head[k] !== this.head[k]) setText(this[k], head[k]);
+    }
+    this.head = head;
     const meters = taskMeters(exam, state);
-    const list = taskList(exam);
-    const key = JSON.stringify([head, meters, list]);
-    if (key === this.shownKey) return;
-    this.shownKey = key;
-    setText(this.item, head.item);
-    setText(this.step, head.step);
-    setText(this.say, head.say);
-    this.meter.replaceChildren(...meters.map((m) => element('span', m.text, m.cls)));
-    this.list.replaceChildren(...list.map((e) => element('li', e.text, e.cls)));
+    if (!sameRows(meters, this.meters)) {
+      this.meters = meters;
+      this.meter.replaceChildren(...meters.map((m) => element('span', m.text, m.cls)));
+    }
+    const rows = taskList(exam);
+    if (!sameRows(rows, this.rows)) {
+      this.rows = rows;
+      this.list.replaceChildren(...rows.map((e) => element('li', e.text, e.cls)));
+    }
   }
 }
