@@ -8,6 +8,7 @@ import { openTrainer, waitState, SKIP } from './page-lib.js';
 
 const SHIPPED = JSON.parse(fs.readFileSync(new URL('../web/drone.json', import.meta.url), 'utf8'));
 const FULL_STICKS = ['ShiftLeft', 'KeyW', 'KeyD', 'ArrowUp', 'ArrowRight'];
+const ROWS_AT_ONCE = 4;
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -67,5 +68,9 @@ async function flyFullSticks(i) {
 
 test('accepted airframe tables fly with full sticks and the page keeps drawing its frames', { skip: SKIP, timeout: 300_000 }, async () => {
   await serveRows();
-  await Promise.all(rows.map((_, i) => flyFullSticks(i)));
+  // A few at a time: the browser draws every page's frames on one software GL
+  // thread, and too many pages at once slow a healthy page below the frames it must show.
+  for (let i = 0; i < rows.length; i += ROWS_AT_ONCE) {
+    await Promise.all(rows.slice(i, i + ROWS_AT_ONCE).map((_, j) => flyFullSticks(i + j)));
+  }
 });
