@@ -1,9 +1,15 @@
 # End-to-end tests in headless Chromium against build/web (see e2e/lib/browser.js).
 E2E_JOBS ?= 4
+# Tests that load the machine on purpose (slow frames in a large window, many pages
+# at once) run after the others: the demonstrations fly in real time and are scored,
+# and a pilot starved of frames flies the emergency descent too slowly.
+E2E_HEAVY := e2e/page-startplace.test.js e2e/page-airframes.test.js
 
 .PHONY: test-e2e
 test-e2e: web
-	@$(call find_tests,e2e/*.test.js); node --test --test-concurrency=$(E2E_JOBS) $$tests
+	@$(call find_tests,e2e/*.test.js); \
+	  node --test --test-concurrency=$(E2E_JOBS) $(filter-out $(E2E_HEAVY),$(wildcard e2e/*.test.js))
+	node --test --test-concurrency=2 $(E2E_HEAVY)
 TEST_SUITES += test-e2e
 
 .PHONY: bench-page
