@@ -13,14 +13,17 @@ before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
 
 // Runs before the page's scripts: logs WebGL contexts handed out and released, and
-// when the help line is written and notifications come and go, on the page's clock.
+// when the probe asks for its context and notifications come and go, on the page's
+// clock. The probe runs in the same script turn as the notification's timer is set;
+// a mutation observer would only hear of the help line once that turn has ended.
 function watchGraphics() {
-  const log = { contexts: [], lineAt: null, notes: [] };
+  const log = { contexts: [], probeAt: null, notes: [] };
   window.__graphics = log;
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function watched(kind, ...rest) {
     const gl = getContext.call(this, kind, ...rest);
     if (kind.startsWith('webgl')) {
+      if (this.id !== 'scene') log.probeAt ??= performance.now();
       log.contexts.push({ kind, scene: this.id === 'scene', got: gl?.constructor.name ?? null });
     }
     return gl;
@@ -42,7 +45,6 @@ function watchGraphics() {
   }
   new MutationObserver((changes) => {
     for (const c of changes) {
-      if (c.target.id === 'gpu-line' && log.lineAt === null) log.lineAt = performance.now();
       if (c.target.id !== 'toast') continue;
       for (const n of c.addedNodes) log.notes.push({ text: n.textContent, kind: n.className, shownAt: performance.now(), node: n });
       for (const n of c.removedNodes) {
@@ -78,7 +80,7 @@ async function openWatched(...inits) {
 
 const weakNotes = (page) => page.evaluate(() => window.__graphics.notes
   .filter((n) => n.text.startsWith('이 컴퓨터 그래픽('))
-  .map(({ text, kind, shownAt, goneAt }) => ({ text, kind, after: shownAt - window.__graphics.lineAt, shownFor: goneAt - shownAt })));
+  .map(({ text, kind, shownAt, goneAt }) => ({ text, kind, after: shownAt - window.__graphics.probeAt, shownFor: goneAt - shownAt })));
 
 // The probe's context is released before the simulation module asks for its own,
 // which is still WebGL2.
@@ -114,7 +116,7 @@ test('software renderer: "3D 가속 없음" in the help line and a notification 
 test('an NVIDIA card: tier high, no notification; the module still gets WebGL2', { skip: SKIP, timeout: 180_000 }, async () => {
   const page = await openWatched([watchGraphics], [answerNvidia, NVIDIA]);
   assert.equal(await page.textContent('#gpu-line'), '이 컴퓨터: NVIDIA GeForce RTX 3060 Laptop GPU · 외장 그래픽 — 권장 사양 이상');
-  await page.waitForFunction(() => performance.now() > window.__graphics.lineAt + 4000, null, { timeout: 30_000 });
+  await page.waitForFunction(() => performance.now() > window.__graphics.probeAt + 4000, null, { timeout: 30_000 });
   assert.deepEqual(await weakNotes(page), []);
   await assertProbeReleasedFirst(page);
   await page.close();
