@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -28,7 +30,23 @@ Decimal split(const char* text) {
   return d;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double read(const Decimal& d) {
+  // Digits that make an integer below 2^53 times or over an exact power of ten
+  // read back with one correctly rounded operation, without strtod's long
+  // arithmetic: the case of nearly every number a state record writes.
+  if (d.k <= 16) {
+    uint64_t digits = 0;
+    for (int i = 0; i < d.k; ++i) digits = digits * 10 + static_cast<uint64_t>(d.digits[i] - '0');
+    const int scale = d.n - d.k;
+    if (digits <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+      const double exact = static_cast<double>(digits);
+      return scale >= 0 ? exact * kExactTens[scale] : exact / kExactTens[-scale];
+    }
+  }
   char text[48] = {'0', '.'};
   char* end = std::copy_n(d.digits, d.k, text + 2);
   *end++ = 'e';
@@ -80,21 +98,25 @@ bool reads_back_with(double value, int precision, const Decimal& wide, Decimal& 
 }
 
 // printf rounds correctly and strtod reads correctly, in glibc as in the module's
-// musl, so both builds find the same digits. Seventeen digits always read back, and
-// digits that read back still do with a zero added, so the shortest count can be
-// searched for.
+// musl, so both builds find the same digits. Seventeen digits always read back,
+// and digits that read back still do with a zero added, so the shortest count can
+// be searched for. For a normal double, decimals of fifteen digits lie further
+// apart than the doubles that read back as it, so at most one of them does, and
+// a shorter one that does is that one without its trailing zeros: the search
+// starts there.
 Decimal shortest(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.25e", value);
   const Decimal wide = split(text);
   Decimal found;
-  int low = 1, high = 17;
+  int low = value >= std::numeric_limits<double>::min() ? 15 : 1, high = 17;
   while (low < high) {
     const int mid = (low + high) / 2;
     if (reads_back_with(value, mid, wide, found)) high = mid;
     else low = mid + 1;
   }
-  reads_back_with(value, high, wide, found);
+  if (high == 17) found = nearest(value, 17, wide);
+  else reads_back_with(value, high, wide, found);
   while (found.k > 1 && found.digits[found.k - 1] == '0') --found.k;
   return found;
 }
