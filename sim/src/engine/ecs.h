@@ -3,10 +3,10 @@
 // with change ticks, and systems as free functions. Nothing here knows about the
 // page or the GPU, so scene rules run under native tests.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +60,27 @@ struct Pool final : PoolBase {
   const std::vector<Entity>& entities() const override { return dense; }
 };
 
+// A small number per component or resource type, given out on first use: the
+// world keeps its pools and resources in slots by that number, so that looking
+// one up is an index, not a hash, in loops that run every frame.
+inline std::size_t next_type_slot() {
+  static std::size_t next = 0;
+  return next++;
+}
+template <class T>
+std::size_t type_slot() {
+  static const std::size_t slot = next_type_slot();
+  return slot;
+}
+
+// The slot's entry, made by `make` when the slot is still empty.
+template <class Base, class Make>
+Base& slot_entry(std::vector<std::unique_ptr<Base>>& slots, std::size_t slot, Make make) {
+  if (slot >= slots.size()) slots.resize(slot + 1);
+  if (!slots[slot]) slots[slot] = make();
+  return *slots[slot];
+}
+
 struct ResourceBase {
   virtual ~ResourceBase() = default;
   std::uint64_t changed_tick = 0;
@@ -77,7 +98,8 @@ class World {
   Entity spawn() { return next_entity_++; }
 
   void despawn(Entity e) {
-    for (auto& [type, pool] : pools_) pool->remove(e);
+    for (auto& pool : pools_)
+      if (pool) pool->remove(e);
   }
 
   template <class T>
@@ -102,19 +124,21 @@ class World {
   // not allowed.
   template <class First, class... Rest, class F>
   void each(F&& f) {
-    ecs_detail::PoolBase* pools[] = {&pool<First>(), &pool<Rest>()...};
+    auto& first_pool = pool<First>();
+    const std::tuple<ecs_detail::Pool<Rest>&...> rest_pools{pool<Rest>()...};
+    ecs_detail::PoolBase* pools[] = {&first_pool, &pool<Rest>()...};
     ecs_detail::PoolBase* smallest = pools[0];
     for (auto* p : pools)
       if (p->size() < smallest->size()) smallest = p;
     const std::vector<Entity> snapshot = smallest->entities();
     for (Entity e : snapshot) {
-      First* a = pool<First>().find(e);
+      First* a = first_pool.find(e);
       if (!a) continue;
       if constexpr (sizeof...(Rest) == 0) {
         f(e, *a);
       } else {
-        if (!(pool<Rest>().contains(e) && ...)) continue;
-        f(e, *a, *pool<Rest>().find(e)...);
+        if (!(std::get<ecs_detail::Pool<Rest>&>(rest_pools).contains(e) && ...)) continue;
+        f(e, *a, *std::get<ecs_detail::Pool<Rest>&>(rest_pools).find(e)...);
       }
     }
   }
@@ -130,11 +154,14 @@ class World {
   void insert_resource(T value) {
     auto r = std::make_unique<ecs_detail::Resource<T>>(std::move(value));
     r->changed_tick = ++tick_;
-    resources_[typeid(T)] = std::move(r);
+    const std::size_t slot = ecs_detail::type_slot<T>();
+    if (slot >= resources_.size()) resources_.resize(slot + 1);
+    resources_[slot] = std::move(r);
   }
   template <class T>
   bool has_resource() const {
-    return resources_.count(typeid(T)) != 0;
+    const std::size_t slot = ecs_detail::type_slot<T>();
+    return slot < resources_.size() && resources_[slot] != nullptr;
   }
   // Read access; does not count as a change.
   template <class T>
@@ -169,19 +196,21 @@ class World {
  private:
   template <class T>
   ecs_detail::Pool<T>& pool() {
-    auto& slot = pools_[typeid(T)];
-    if (!slot) slot = std::make_unique<ecs_detail::Pool<T>>();
-    return static_cast<ecs_detail::Pool<T>&>(*slot);
+    return static_cast<ecs_detail::Pool<T>&>(ecs_detail::slot_entry(
+        pools_, ecs_detail::type_slot<T>(), [] { return std::make_unique<ecs_detail::Pool<T>>(); }));
   }
   template <class T>
   ecs_detail::Resource<T>& resource() const {
-    return static_cast<ecs_detail::Resource<T>&>(*resources_.at(typeid(T)));
+    // Asking for a resource the world never got is a wiring fault: stop there.
+    const auto& r = resources_.at(ecs_detail::type_slot<T>());
+    if (!r) std::abort();
+    return static_cast<ecs_detail::Resource<T>&>(*r);
   }
 
   Entity next_entity_ = 0;
   std::uint64_t tick_ = 0;
-  std::unordered_map<std::type_index, std::unique_ptr<ecs_detail::PoolBase>> pools_;
-  std::unordered_map<std::type_index, std::unique_ptr<ecs_detail::ResourceBase>> resources_;
+  std::vector<std::unique_ptr<ecs_detail::PoolBase>> pools_;
+  std::vector<std::unique_ptr<ecs_detail::ResourceBase>> resources_;
 };
 
 // What a system sees besides the world: when it last ran, so it can ask whether a
