@@ -5,13 +5,15 @@
 using emscripten::val;
 
 StickInput BrowserPage::sticks() {
-  std::optional<val> in = js_get(page_window(), "droneIn");
-  if (!in) return {};
-  return StickInput{in_axis(*in, "thr"), in_axis(*in, "yaw"), in_axis(*in, "pitch"), in_axis(*in, "roll")};
+  const std::optional<std::array<double, 4>> axes = window_axes("droneIn");
+  if (!axes) return {};
+  const auto axis = [&](int i) { return static_cast<float>((*axes)[i]); };
+  return StickInput{axis(0), axis(1), axis(2), axis(3)};
 }
 
 std::vector<std::string> BrowserPage::queued_commands() {
   std::vector<std::string> commands;
+  if (window_holds_nothing("droneCmds")) return commands;
   std::optional<val> queue = js_get(page_window(), "droneCmds");
   if (!queue) return commands;
   // Array.from gives the page's array as a copy, and anything iterable or

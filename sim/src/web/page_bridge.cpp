@@ -19,10 +19,47 @@ EM_JS(EM_VAL, bridge_get, (EM_VAL object, const char* name), {
   }
 });
 
-EM_JS(void, bridge_call, (EM_VAL fn, const char* text, size_t length), {
+// One crossing a frame for each of these: the module reads the sticks, looks at
+// the command queue and hands over its state in every frame.
+EM_JS(void, bridge_call_window, (const char* name, const char* text, size_t length), {
+  let fn;
   try {
-    Reflect.apply(Emval.toValue(fn), null, [UTF8ToString(text, length)]);
+    fn = globalThis.window[UTF8ToString(name)];
   } catch (e) {
+    return;
+  }
+  if (typeof fn !== 'function') return;
+  try {
+    Reflect.apply(fn, null, [UTF8ToString(text, length)]);
+  } catch (e) {
+  }
+});
+
+EM_JS(int, bridge_read_axes, (const char* name, double* out), {
+  let record;
+  try {
+    record = globalThis.window[UTF8ToString(name)];
+  } catch (e) {
+    return 0;
+  }
+  if (record === undefined || record === null) return 0;
+  ['thr', 'yaw', 'pitch', 'roll'].forEach((key, i) => {
+    let v;
+    try {
+      v = record[key];
+    } catch (e) {
+    }
+    HEAPF64[(out >> 3) + i] = typeof v === 'number' ? v : 0;
+  });
+  return 1;
+});
+
+EM_JS(int, bridge_holds_nothing, (const char* name), {
+  try {
+    const v = globalThis.window[UTF8ToString(name)];
+    return v === undefined || v === null || (Array.isArray(v) && v.length === 0) ? 1 : 0;
+  } catch (e) {
+    return 1;
   }
 });
 
@@ -73,16 +110,15 @@ std::optional<std::string> url_param(std::string_view name) {
   return query_param(search->as<std::string>(), name);
 }
 
-float in_axis(const val& object, const char* key) {
-  std::optional<val> v = js_get(object, key);
-  return v && v->isNumber() ? static_cast<float>(v->as<double>()) : 0.0f;
+std::optional<std::array<double, 4>> window_axes(const char* name) {
+  std::array<double, 4> axes{};
+  if (!bridge_read_axes(name, axes.data())) return std::nullopt;
+  return axes;
 }
 
-void call_window_fn(const char* name, const std::string& text) {
-  std::optional<val> fn = js_get(page_window(), name);
-  if (!fn || fn->typeOf().as<std::string>() != "function") return;
-  bridge_call(fn->as_handle(), text.data(), text.size());
-}
+bool window_holds_nothing(const char* name) { return bridge_holds_nothing(name) != 0; }
+
+void call_window_fn(const char* name, const std::string& text) { bridge_call_window(name, text.data(), text.size()); }
 
 std::optional<val> array_from(const val& value) { return owned(bridge_array_from(value.as_handle())); }
 

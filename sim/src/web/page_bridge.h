@@ -2,6 +2,7 @@
 // The page bridge: reading and calling the page's window properties. Nothing the
 // page does here (a throwing getter, a throwing handler, a missing window) can
 // unwind through the module's frame; it reads as absent or is ignored.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,11 @@ std::optional<emscripten::val> js_get(const emscripten::val& object, const char*
 std::string window_string(const char* name, std::string fallback);
 // The value of name in the page URL's query, as written (see query_param).
 std::optional<std::string> url_param(std::string_view name);
-// A member of a stick record: the number as a 32-bit float, 0 for anything else.
-float in_axis(const emscripten::val& object, const char* key);
+// The members thr, yaw, pitch and roll of the window's stick record of that
+// name, each 0 where it is not a number; absent when the record is.
+std::optional<std::array<double, 4>> window_axes(const char* name);
+// Whether the window property of that name is absent or an empty array.
+bool window_holds_nothing(const char* name);
 // Calls the window function of that name with the text and a null receiver;
 // what it throws is ignored, and a missing or non-function property is skipped.
 void call_window_fn(const char* name, const std::string& text);
