@@ -27,6 +27,6 @@ $(SIM_MODULE_FILES) &: sim-wasm
 
 # Module size and the time from page load to the first state.
 .PHONY: bench-module
-bench-module: web
+bench-module: web bench-before
 	node bench/module-start.js
 BENCH_SUITES += bench-module
