@@ -31,19 +31,31 @@ bool enable_extension(const char* name) {
 }
 
 // Points the instance attributes of the bound VAO at a run of the instance
-// buffer: a mat4 in four columns, then `extra` columns of `extra_size`.
-void point_instances(GLintptr offset, int stride_floats, int extra, int extra_size) {
+// buffer: a mat4 in four columns, then the pass's extra columns of the given sizes.
+void point_instances(GLintptr offset, int stride_floats, std::initializer_list<int> extras) {
   const GLsizei stride = stride_floats * static_cast<GLsizei>(sizeof(float));
-  for (int c = 0; c < 4 + extra; ++c) {
-    const GLuint loc = kInstanceFirst + c;
-    const int size = c < 4 ? 4 : extra_size;
-    const GLintptr at = c < 4 ? c * 4 : 16 + (c - 4) * extra_size;
+  GLuint loc = kInstanceFirst;
+  GLintptr at = 0;
+  auto column = [&](int size) {
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset + at * static_cast<GLintptr>(sizeof(float))));
     glVertexAttribDivisor(loc, 1);
-  }
+    ++loc;
+    at += size;
+  };
+  for (int c = 0; c < 4; ++c) column(4);
+  for (int size : extras) column(size);
 }
+
+// Normal matrix columns, then the material's place.
+constexpr std::initializer_list<int> kCameraExtras = {3, 3, 3, 1};
+// The cascade.
+constexpr std::initializer_list<int> kShadowExtras = {1};
+
+// The uniform buffer binding of the material block.
+constexpr GLuint kMaterialBinding = 0;
+constexpr GLsizeiptr kMaterialPageBytes = kPageMaterials * kMaterialFloats * sizeof(float);
 
 enum SlotPass : std::uint32_t { kCameraPass, kShadowPass, kMergedPass };
 
@@ -82,18 +94,12 @@ bool GlRenderer::link(std::string* error) {
   auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   GLuint m = mesh_.id;
   mesh_.view_projection = at(m, "u_view_projection");
-  mesh_.uv_scale = at(m, "u_uv_scale");
   mesh_.eye = at(m, "u_eye");
   mesh_.forward = at(m, "u_forward");
   mesh_.to_sun = at(m, "u_to_sun");
   mesh_.sun_radiance = at(m, "u_sun_radiance");
   mesh_.ambient = at(m, "u_ambient");
-  mesh_.base_color = at(m, "u_base_color");
   mesh_.base_texture = at(m, "u_base_texture");
-  mesh_.emissive = at(m, "u_emissive");
-  mesh_.pbr = at(m, "u_pbr");
-  mesh_.unlit = at(m, "u_unlit");
-  mesh_.material_fog = at(m, "u_material_fog");
   mesh_.shadow_map = at(m, "u_shadow_map");
   mesh_.shadows = at(m, "u_shadows");
   mesh_.cascade_count = at(m, "u_cascade_count");
@@ -112,6 +118,8 @@ bool GlRenderer::link(std::string* error) {
   gpu_.init(anisotropy_);
   targets_.init(float_color_, quality_.samples);
   glGenBuffers(1, &instances_);
+  glGenBuffers(1, &material_buffer_);
+  glUniformBlockBinding(m, glGetUniformBlockIndex(m, "Materials"), kMaterialBinding);
   glGenVertexArrays(1, &empty_vao_);
   // The samplers' units never change.
   glUseProgram(mesh_.id);
@@ -138,7 +146,10 @@ bool GlRenderer::draw(World& world) {
     upload_positions(merged.positions, merged.indices, merged_mesh_);
   }
   shadow_plan_ = plan_shadow_pass(items_, cascades, merged_);
-  camera_instances(items_, plan_, camera_data_);
+  material_block_.build(plan_, [&](Handle<Material> handle) -> const MaterialParams& {
+    return material(assets, handle);
+  });
+  camera_instances(items_, plan_, material_block_, camera_data_);
   shadow_instances(items_, shadow_plan_, shadow_data_);
   // The merged casters are already in world space: one instance per cascade.
   merged_first_ = static_cast<std::uint32_t>(shadow_data_.size() / kShadowInstanceFloats);
@@ -150,6 +161,7 @@ bool GlRenderer::draw(World& world) {
   }
   place_instances();
   upload_instances();
+  upload_materials();
 
   if (!cascades.empty()) shadow_pass(fv, assets);
   scene_pass(fv, assets);
@@ -194,7 +206,22 @@ void GlRenderer::upload_instances() {
                GL_STREAM_DRAW);
 }
 
-void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, int extra_size) {
+// Sent only when it changed: most frames it did not, or only in the rotor discs'
+// alpha.
+void GlRenderer::upload_materials() {
+  const std::vector<float>& data = material_block_.data();
+  if (data == sent_materials_) return;
+  sent_materials_ = data;
+  glBindBuffer(GL_UNIFORM_BUFFER, material_buffer_);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+}
+
+const MaterialParams& GlRenderer::material(const Assets& assets, Handle<Material> handle) {
+  return materials_.get(assets.materials, handle,
+                        [](const Material& in, MaterialParams& out) { out = material_params(in); });
+}
+
+void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, std::initializer_list<int> extras) {
   if (slot >= slot_vaos_.size()) slot_vaos_.resize(slot + 1);
   SlotVao& v = slot_vaos_[slot];
   if (!v.vao) glGenVertexArrays(1, &v.vao);
@@ -204,7 +231,7 @@ void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, i
   v.moves = s.moves;
   point_vertices(mesh);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  point_instances(static_cast<GLintptr>(s.offset * sizeof(float)), static_cast<int>(s.floats), extra, extra_size);
+  point_instances(static_cast<GLintptr>(s.offset * sizeof(float)), static_cast<int>(s.floats), extras);
 }
 
 void GlRenderer::forget_textures() {
@@ -248,12 +275,12 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
     const ShadowBatch& batch = shadow_plan_.batches[i];
     const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
     if (mesh.index_count == 0) continue;
-    bind_slot(shadow_slots_[i], mesh, 1, 1);
+    bind_slot(shadow_slots_[i], mesh, kShadowExtras);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
   }
   if (merged_count_ > 0) {
-    bind_slot(merged_slot_, merged_mesh_, 1, 1);
+    bind_slot(merged_slot_, merged_mesh_, kShadowExtras);
     glDrawElementsInstanced(GL_TRIANGLES, merged_mesh_.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(merged_count_));
   }
@@ -323,25 +350,11 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Only the mesh program's material uniforms are set here, so what it got stays
-// known from frame to frame.
-void GlRenderer::set_material(const MaterialParams& m) {
-  if (material_.base_color.change(m.base_color)) glUniform4fv(mesh_.base_color, 1, glm::value_ptr(m.base_color));
-  if (material_.emissive.change(m.emissive)) glUniform3fv(mesh_.emissive, 1, glm::value_ptr(m.emissive));
-  if (material_.pbr.change(m.pbr)) glUniform3fv(mesh_.pbr, 1, glm::value_ptr(m.pbr));
-  if (material_.uv_scale.change(m.uv_scale)) glUniform2fv(mesh_.uv_scale, 1, glm::value_ptr(m.uv_scale));
-  if (material_.unlit.change(m.unlit)) glUniform1i(mesh_.unlit, m.unlit ? 1 : 0);
-  if (material_.fog.change(m.fog)) glUniform1i(mesh_.material_fog, m.fog ? 1 : 0);
-}
-
 void GlRenderer::draw_batches(const Assets& assets, bool blended) {
   for (std::size_t i = 0; i < plan_.batches.size(); ++i) {
     const DrawBatch& batch = plan_.batches[i];
     if (batch.blend != blended) continue;
-    const MaterialParams& m = materials_.get(assets.materials, batch.material,
-                                             [](const Material& in, MaterialParams& out) {
-                                               out = material_params(in);
-                                             });
+    const MaterialParams& m = material(assets, batch.material);
     const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
     if (mesh.index_count == 0) continue;
 
@@ -363,9 +376,12 @@ void GlRenderer::draw_batches(const Assets& assets, bool blended) {
         glDisable(GL_POLYGON_OFFSET_FILL);
       }
     }
-    set_material(m);
     bind_texture(0, gpu_.texture(assets.images, m.texture));
-    bind_slot(camera_slots_[i], mesh, 3, 3);
+    const std::uint32_t page = material_block_.place(i) / kPageMaterials;
+    if (material_page_.change(page))
+      glBindBufferRange(GL_UNIFORM_BUFFER, kMaterialBinding, material_buffer_, page * kMaterialPageBytes,
+                        kMaterialPageBytes);
+    bind_slot(camera_slots_[i], mesh, kCameraExtras);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
   }

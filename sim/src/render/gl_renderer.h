@@ -2,6 +2,7 @@
 // The WebGL2 frame: shadow cascades, the HDR scene in 4x MSAA, resolve, and the
 // AgX pass to the page's canvas.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gpu_assets.h"
 #include "gpu_targets.h"
 #include "instance_slots.h"
+#include "material_block.h"
 #include "material_params.h"
 #include "sent_state.h"
 #include "static_casters.h"
@@ -56,8 +58,8 @@ class GlRenderer {
  private:
   struct MeshProgram {
     GLuint id = 0;
-    GLint view_projection, uv_scale, eye, forward, to_sun, sun_radiance, ambient;
-    GLint base_color, base_texture, emissive, pbr, unlit, material_fog;
+    GLint view_projection, eye, forward, to_sun, sun_radiance, ambient;
+    GLint base_texture;
     GLint shadow_map, shadows, cascade_count, cascade_matrix, cascade_info, depth_bias, normal_bias;
     GLint fog, fog_color, fog_range;
   };
@@ -76,20 +78,14 @@ class GlRenderer {
     GLuint vao = 0;
     std::uint32_t moves = 0;
   };
-  // The material values the mesh program last got.
-  struct SentMaterial {
-    Sent<glm::vec4> base_color;
-    Sent<glm::vec3> emissive, pbr;
-    Sent<glm::vec2> uv_scale;
-    Sent<bool> unlit, fog;
-  };
 
   void place_instances();
   void upload_instances();
-  void bind_slot(std::uint32_t slot, const GpuMesh& mesh, int extra, int extra_size);
+  void upload_materials();
+  const MaterialParams& material(const Assets& assets, Handle<Material> handle);
+  void bind_slot(std::uint32_t slot, const GpuMesh& mesh, std::initializer_list<int> extras);
   void bind_texture(GLuint unit, GLuint texture);
   void forget_textures();
-  void set_material(const MaterialParams& m);
   void shadow_pass(const FrameView& fv, const Assets& assets);
   void scene_pass(const FrameView& fv, const Assets& assets);
   void draw_batches(const Assets& assets, bool blended);
@@ -119,9 +115,12 @@ class GlRenderer {
   std::uint32_t uploads_seen_ = 0;  // gpu_.uploads() when the units were last known
   Sent<bool> cull_;
   Sent<float> depth_bias_;
-  SentMaterial material_;
+  Sent<std::uint32_t> material_page_;  // bound to the material block's binding
   MeshBoundsCache bounds_;
   VersionedCache<Material, MaterialParams> materials_;
+  MaterialBlock material_block_;
+  GLuint material_buffer_ = 0;
+  std::vector<float> sent_materials_;  // what material_buffer_ holds
 
   // Rebuilt every frame; kept to reuse their storage.
   std::vector<DrawItem> items_;

@@ -1,26 +1,47 @@
 #pragma once
 // The material pass: instanced meshes shaded with the sun, its shadow, ambient
-// light and fog. Per-instance attributes carry the world matrix and the normal
-// matrix, so one draw serves every entity that shares a mesh and a material.
+// light and fog. Per-instance attributes carry the world matrix, the normal
+// matrix and the material's place in the material block, so one draw serves
+// every entity that shares a mesh and a material. The vertex stage looks the
+// material up and hands its values on unchanged (flat), so the fragments shade
+// from the same numbers uniforms would have given them. MATERIAL_PAGE is defined
+// ahead of this source.
 inline constexpr const char* kGlslMeshVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;          // locations 3..6
 layout(location = 7) in mat3 a_normal_matrix;  // locations 7..9
+layout(location = 10) in float a_material;
+
+struct MaterialValues {
+  vec4 base_color;      // linear, alpha
+  vec4 emissive_unlit;  // linear emissive; w: 1 when unlit
+  vec4 pbr_fog;         // perceptual roughness, metallic, reflectance; w: 1 when fogged
+  vec4 uv_scale;        // xy
+};
+layout(std140) uniform Materials {
+  MaterialValues u_materials[MATERIAL_PAGE];
+};
 
 uniform mat4 u_view_projection;
-uniform vec2 u_uv_scale;
 
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_base_color;
+flat out vec4 v_emissive_unlit;
+flat out vec4 v_pbr_fog;
 
 void main() {
+  MaterialValues m = u_materials[int(a_material + 0.5)];
   vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = a_normal_matrix * a_normal;
-  v_uv = a_uv * u_uv_scale;
+  v_uv = a_uv * m.uv_scale.xy;
+  v_base_color = m.base_color;
+  v_emissive_unlit = m.emissive_unlit;
+  v_pbr_fog = m.pbr_fog;
   gl_Position = u_view_projection * world;
 }
 )GLSL";
@@ -31,6 +52,9 @@ precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_base_color;      // linear, alpha
+flat in vec4 v_emissive_unlit;  // linear emissive; w: 1 when unlit
+flat in vec4 v_pbr_fog;         // perceptual roughness, metallic, reflectance; w: 1 when fogged
 out vec4 o_color;
 
 uniform vec3 u_eye;
@@ -39,36 +63,31 @@ uniform vec3 u_to_sun;
 uniform vec3 u_sun_radiance;
 uniform vec3 u_ambient;
 
-uniform vec4 u_base_color;  // linear, alpha
 uniform sampler2D u_base_texture;
-uniform vec3 u_emissive;
-uniform vec3 u_pbr;  // perceptual roughness, metallic, reflectance
-uniform bool u_unlit;
-uniform bool u_material_fog;
 )GLSL";
 
 inline constexpr const char* kGlslMeshFragmentMain = R"GLSL(
 void main() {
-  vec4 base = u_base_color * texture(u_base_texture, v_uv);
+  vec4 base = v_base_color * texture(u_base_texture, v_uv);
   vec3 color;
-  if (u_unlit) {
+  if (v_emissive_unlit.w > 0.5) {
     color = base.rgb;
   } else {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;  // two-sided nets are lit from the side seen
-    float metallic = u_pbr.y;
-    float reflectance = u_pbr.z;
+    float metallic = v_pbr_fog.y;
+    float reflectance = v_pbr_fog.z;
     Surface s;
     s.n = n;
     s.v = normalize(u_eye - v_world);
     s.diffuse = base.rgb * (1.0 - metallic);
     s.f0 = vec3(0.16 * reflectance * reflectance * (1.0 - metallic)) + base.rgb * metallic;
-    s.perceptual_roughness = clamp(u_pbr.x, 0.089, 1.0);
+    s.perceptual_roughness = clamp(v_pbr_fog.x, 0.089, 1.0);
     float depth = dot(v_world - u_eye, u_forward);
     float shadow = sun_visibility(v_world, n, u_to_sun, depth);
-    color = sun_light(s, u_to_sun, u_sun_radiance) * shadow + ambient_light(s, u_ambient) + u_emissive;
+    color = sun_light(s, u_to_sun, u_sun_radiance) * shadow + ambient_light(s, u_ambient) + v_emissive_unlit.rgb;
   }
-  if (u_material_fog) color = apply_fog(color, distance(v_world, u_eye));
+  if (v_pbr_fog.w > 0.5) color = apply_fog(color, distance(v_world, u_eye));
   o_color = vec4(color, base.a);
 }
 )GLSL";

@@ -25,8 +25,7 @@ enum VertexLocation : GLuint {
   kPosition = 0,
   kNormal = 1,
   kUv = 2,
-  kInstanceFirst = 3,  // model matrix columns 3..6, then per-pass extras 7..9
-  kInstanceLast = 9,
+  kInstanceFirst = 3,  // model matrix columns 3..6, then per-pass extras 7..10
 };
 
 // Points the bound vertex array object at the mesh's vertices and indices.

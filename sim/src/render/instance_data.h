@@ -6,9 +6,11 @@
 #include <glm/glm.hpp>
 
 #include "draw_list.h"
+#include "material_block.h"
 
-// World matrix (16 floats) then normal matrix (9 floats).
-inline constexpr int kCameraInstanceFloats = 25;
+// World matrix (16 floats), normal matrix (9 floats), then the material's place
+// in its page of the material block.
+inline constexpr int kCameraInstanceFloats = 26;
 // World matrix (16 floats) then the cascade index.
 inline constexpr int kShadowInstanceFloats = 17;
 
@@ -17,5 +19,6 @@ inline constexpr int kShadowInstanceFloats = 17;
 // flattened matrix gives its linear part back rather than infinities.
 glm::mat3 normal_matrix(const glm::mat4& world);
 
-void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, std::vector<float>& out);
+void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, const MaterialBlock& materials,
+                      std::vector<float>& out);
 void shadow_instances(const std::vector<DrawItem>& items, const ShadowPlan& plan, std::vector<float>& out);

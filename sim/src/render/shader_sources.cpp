@@ -5,12 +5,15 @@
 #include "glsl_mesh.h"
 #include "glsl_shadows.h"
 #include "glsl_tonemap.h"
+#include "material_block.h"
 
 namespace {
 const char* const kVersion = "#version 300 es\n";
 }
 
-std::string mesh_vertex_source() { return std::string(kVersion) + kGlslMeshVertex; }
+std::string mesh_vertex_source() {
+  return std::string(kVersion) + "#define MATERIAL_PAGE " + std::to_string(kPageMaterials) + "\n" + kGlslMeshVertex;
+}
 
 std::string mesh_fragment_source() {
   return std::string(kVersion) + kGlslMeshFragmentHead + kGlslLighting + kGlslShadows + kGlslFog +
