@@ -234,6 +234,16 @@ void GlRenderer::bind_slot(std::uint32_t slot, const GpuMesh& mesh, std::initial
   point_instances(static_cast<GLintptr>(s.offset * sizeof(float)), static_cast<int>(s.floats), extras);
 }
 
+void GlRenderer::set_capability(GLenum capability, bool on) {
+  Sent<bool>* sent = capability == GL_DEPTH_TEST ? &depth_test_
+                     : capability == GL_BLEND    ? &blend_
+                     : capability == GL_CULL_FACE ? &cull_
+                                                  : &polygon_offset_;
+  if (!sent->change(on)) return;
+  if (on) glEnable(capability);
+  else glDisable(capability);
+}
+
 void GlRenderer::forget_textures() {
   active_unit_.forget();
   for (Sent<GLuint>& b : bound_) b.forget();
@@ -254,13 +264,13 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   if (atlas_.ensure(quality_.shadow_tile, tiles)) forget_textures();
   glBindFramebuffer(GL_FRAMEBUFFER, atlas_.fbo());
   glViewport(0, 0, atlas_.width(), atlas_.height());
-  glEnable(GL_DEPTH_TEST);
+  set_capability(GL_DEPTH_TEST, true);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  set_capability(GL_BLEND, false);
+  set_capability(GL_POLYGON_OFFSET_FILL, false);
   // Thin two-sided parts (vanes, blades) must cast from either side.
-  glDisable(GL_CULL_FACE);
+  set_capability(GL_CULL_FACE, false);
   glClear(GL_DEPTH_BUFFER_BIT);
 
   glUseProgram(shadow_.id);
@@ -330,24 +340,19 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   glClearColor(fv.clear_color.r, fv.clear_color.g, fv.clear_color.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
+  set_capability(GL_DEPTH_TEST, true);
   glDepthFunc(GL_LESS);
 
   glUseProgram(mesh_.id);
   set_frame_uniforms(fv);
 
-  // The other passes set these their own way.
-  cull_.forget();
-  depth_bias_.forget();
-  glDisable(GL_BLEND);
+  set_capability(GL_BLEND, false);
   draw_batches(assets, false);
-  glEnable(GL_BLEND);
+  set_capability(GL_BLEND, true);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   draw_batches(assets, true);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::draw_batches(const Assets& assets, bool blended) {
@@ -358,24 +363,12 @@ void GlRenderer::draw_batches(const Assets& assets, bool blended) {
     const GpuMesh& mesh = gpu_.mesh(assets.meshes, batch.mesh);
     if (mesh.index_count == 0) continue;
 
-    if (cull_.change(m.cull_back)) {
-      if (m.cull_back) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-      } else {
-        glDisable(GL_CULL_FACE);
-      }
-    }
-    if (depth_bias_.change(m.depth_bias)) {
-      if (m.depth_bias != 0.0f) {
-        // Pulled toward the camera, so a decal lying a few millimetres above the
-        // ground still wins the depth test far out where depth precision is coarse.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-m.depth_bias, -m.depth_bias);
-      } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-      }
-    }
+    // Back faces are what GL culls unless told otherwise, and nothing tells it.
+    set_capability(GL_CULL_FACE, m.cull_back);
+    // Pulled toward the camera, so a decal lying a few millimetres above the
+    // ground still wins the depth test far out where depth precision is coarse.
+    set_capability(GL_POLYGON_OFFSET_FILL, m.depth_bias != 0.0f);
+    if (m.depth_bias != 0.0f && depth_bias_.change(m.depth_bias)) glPolygonOffset(-m.depth_bias, -m.depth_bias);
     bind_texture(0, gpu_.texture(assets.images, m.texture));
     const std::uint32_t page = material_block_.place(i) / kPageMaterials;
     if (material_page_.change(page))
@@ -390,9 +383,9 @@ void GlRenderer::draw_batches(const Assets& assets, bool blended) {
 void GlRenderer::tonemap_pass(const FrameView& fv) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, fv.width, fv.height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  set_capability(GL_DEPTH_TEST, false);
+  set_capability(GL_CULL_FACE, false);
+  set_capability(GL_BLEND, false);
   glUseProgram(tonemap_.id);
   bind_texture(0, targets_.resolved_texture());
   glBindVertexArray(empty_vao_);

@@ -84,6 +84,8 @@ class GlRenderer {
   void upload_materials();
   const MaterialParams& material(const Assets& assets, Handle<Material> handle);
   void bind_slot(std::uint32_t slot, const GpuMesh& mesh, std::initializer_list<int> extras);
+  // GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE or GL_POLYGON_OFFSET_FILL.
+  void set_capability(GLenum capability, bool on);
   void bind_texture(GLuint unit, GLuint texture);
   void forget_textures();
   void shadow_pass(const FrameView& fv, const Assets& assets);
@@ -113,7 +115,9 @@ class GlRenderer {
   Sent<GLuint> active_unit_;
   Sent<GLuint> bound_[2];           // per texture unit
   std::uint32_t uploads_seen_ = 0;  // gpu_.uploads() when the units were last known
-  Sent<bool> cull_;
+  // The switches the passes turn (only the renderer turns them), and the depth
+  // offset last given.
+  Sent<bool> depth_test_, blend_, cull_, polygon_offset_;
   Sent<float> depth_bias_;
   Sent<std::uint32_t> material_page_;  // bound to the material block's binding
   MeshBoundsCache bounds_;
