@@ -1,6 +1,7 @@
-// The graphics probe inside the desktop program: the web engine answers "Apple GPU"
-// for every renderer, so the program names the real one. Under the virtual display
-// that is the software renderer, which the learner is told is weak.
+// The graphics inside the desktop program. The web engine answers "Apple GPU" for
+// every renderer, so the program names the real one; under the virtual display
+// that is the software renderer, which the learner is told is weak. And the web
+// engine's WebGL2 takes the renderer's programs: the whole field is drawn.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { runProgram, scratchHome } from './program.js';
@@ -16,6 +17,18 @@ test('the help line names the software renderer, tier soft, with the weak-graphi
     assert.match(seen.note?.text ?? '', /^이 컴퓨터 그래픽\((llvmpipe|softpipe)\b.*\)이 약해 화면이 느릴 수 있어요 — ⌨ 조작 → 최소·권장 사양$/);
     assert.equal(seen.note.kind, 'minus');
     assert.equal(seen.bridge, 'function');
+  } finally {
+    scratch.remove();
+  }
+});
+
+test('the module draws the whole field in the web engine', { timeout: 120_000 }, async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, script: '/test/host/field.js' });
+    assert.equal(run.code, 0, run.stderr);
+    const seen = run.messages.find((m) => m?.fieldDrawn !== undefined);
+    assert.equal(seen?.fieldDrawn, true, run.stderr);
   } finally {
     scratch.remove();
   }
