@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -207,13 +208,21 @@ void GlRenderer::upload_instances() {
 }
 
 // Sent only when it changed: most frames it did not, or only in the rotor discs'
-// alpha.
+// alpha. The store keeps its size while the pages do; then only the placed
+// materials go, not the whole 16 KB a page.
 void GlRenderer::upload_materials() {
   const std::vector<float>& data = material_block_.data();
-  if (data == sent_materials_) return;
-  sent_materials_ = data;
+  const std::size_t used = material_block_.used_floats();
+  if (data.size() == sent_materials_.size() && std::equal(data.begin(), data.begin() + used, sent_materials_.begin()))
+    return;
   glBindBuffer(GL_UNIFORM_BUFFER, material_buffer_);
-  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+  if (data.size() != sent_materials_.size()) {
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_DYNAMIC_DRAW);
+  } else {
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(used * sizeof(float)), data.data());
+  }
+  sent_materials_.assign(data.begin(), data.end());
 }
 
 const MaterialParams& GlRenderer::material(const Assets& assets, Handle<Material> handle) {

@@ -26,6 +26,8 @@ class MaterialBlock {
 
   // Whole pages, ready for the uniform buffer.
   const std::vector<float>& data() const { return data_; }
+  // The leading floats of data() that hold placed materials; the rest are zero.
+  std::size_t used_floats() const { return placed_.size() * kMaterialFloats; }
   // Where the batch's material stands, counted over all pages.
   std::uint32_t place(std::size_t batch) const { return batch_place_[batch]; }
 

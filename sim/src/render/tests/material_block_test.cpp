@@ -33,6 +33,7 @@ TEST(MaterialBlock, PlacesEachMaterialOnceInTheOrderBatchesNameIt) {
   const std::uint32_t places[] = {0, 1, 0, 2, 1};
   for (std::size_t b = 0; b < 5; ++b) EXPECT_EQ(block.place(b), places[b]) << b;
   ASSERT_EQ(block.data().size(), kPageMaterials * kMaterialFloats);
+  EXPECT_EQ(block.used_floats(), 3 * kMaterialFloats);
   EXPECT_EQ(block.data()[0], 7.0f);
   EXPECT_EQ(block.data()[kMaterialFloats], 2.0f);
   EXPECT_EQ(block.data()[2 * kMaterialFloats], 9.0f);
