@@ -1,5 +1,6 @@
 // Top-down drawings of the test field on a 2D canvas: the minimap and the replay.
 // Field x grows to the right and z downward, so the far end is at the top.
+import { wrap } from './exam.js';
 
 export const COLORS = ['#60a5fa', '#f472b6', '#facc15', '#34d399', '#a78bfa', '#fb923c', '#22d3ee', '#f87171'];
 
@@ -65,21 +66,39 @@ export function drawField(g, cv, co) {
   return view;
 }
 
-// The airframe marker; canvas angles turn clockwise, so yaw +90 (facing left)
-// points the nose left.
-export function drawDrone(g, P, x, z, yaw) {
-  const [px, py] = P(x, z);
-  g.save();
-  g.translate(px, py);
-  g.rotate((-yaw * Math.PI) / 180);
+// The airframe marker at canvas point (px, py); canvas angles turn clockwise, so
+// yaw +90 (facing left) points the nose left.
+const NOSE_PX = 7;
+export function drawDrone(g, px, py, yaw) {
+  // One transform set and reset rather than saved, moved, turned and restored: the
+  // same matrix for far fewer calls, on a path the minimap takes in most frames.
+  const a = (-yaw * Math.PI) / 180;
+  const cos = Math.cos(a);
+  const sin = Math.sin(a);
+  g.setTransform(cos, sin, -sin, cos, px, py);
   g.fillStyle = '#ef4444';
   g.beginPath();
-  g.moveTo(0, -7);
+  g.moveTo(0, -NOSE_PX);
   g.lineTo(5, 5);
   g.lineTo(-5, 5);
   g.closePath();
   g.fill();
-  g.restore();
+  g.setTransform(1, 0, 0, 1, 0, 0);
+}
+
+// A marker that moves less than this, its nose included, looks the same: the
+// minimap is not drawn again for it (canvas px, under a device pixel at any
+// usual pixel ratio).
+const MARKER_STILL_PX = 0.5;
+
+// Whether the marker at (px, py) facing yaw stands visibly elsewhere than the one
+// `drawn` {px, py, yaw}, or null for none drawn. Compared with the marker drawn,
+// not with the last frame's, so a slow drift is drawn once it adds up.
+export function markerMoved(drawn, px, py, yaw) {
+  if (!drawn) return true;
+  const noseShift = Math.abs(wrap(yaw - drawn.yaw)) * (Math.PI / 180) * NOSE_PX;
+  return Math.abs(px - drawn.px) >= MARKER_STILL_PX || Math.abs(py - drawn.py) >= MARKER_STILL_PX
+    || noseShift >= MARKER_STILL_PX;
 }
 
 // Number of track rows shown for a scrub fraction 0..1.
@@ -112,6 +131,6 @@ export function drawReplay(g, cv, co, rec, marks, upto = 1) {
   }
   const row = rec[n - 1];
   if (!row) return null;
-  drawDrone(g, P, row[1], row[3], row[4]);
+  drawDrone(g, ...P(row[1], row[3]), row[4]);
   return row;
 }

@@ -165,10 +165,27 @@ export function readAxis(gp, c) {
   return clamp(v);
 }
 
+// A browser shows a pad to the page only once one of its buttons is pressed (a pad
+// plugged in before the page loaded too) and then tells it with gamepadconnected.
+// While no pad is found the list is read right after that event, and otherwise
+// only this often, for an engine that would not tell; not in every frame.
+const PAD_LOOK_MS = 1000;
+
 export class Pad {
-  constructor({ params = urlParams(), store = localStore(), pads = gamepads } = {}) {
+  // `win` tells of pads connected; without it the list is read in every frame.
+  constructor({
+    params = urlParams(), store = localStore(), pads = gamepads, win = globalThis.window,
+    now = () => performance.now(),
+  } = {}) {
     this.store = store;
     this.pads = pads;
+    this.now = now;
+    this.nextLook = -Infinity; // while no pad is found: when to read the list next, ms
+    this.lookEvery = 0;
+    if (win?.addEventListener) {
+      this.lookEvery = PAD_LOOK_MS;
+      win.addEventListener('gamepadconnected', () => { this.nextLook = -Infinity; });
+    }
     // An `axes` list in the URL names the standard layout's axes and overrides the
     // stored calibration until the calibration dialog saves or removes one.
     const axes = params.get('axes');
@@ -183,6 +200,11 @@ export class Pad {
   }
 
   update() {
+    if (!this.on) {
+      const t = this.now();
+      if (t < this.nextLook) return null;
+      this.nextLook = t + this.lookEvery;
+    }
     const cfg = this.cfg;
     const gp = firstPad(cfg?.id, this.pads());
     this.on = !!gp;

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fieldView, drawField, drawReplay, replayCount } from '../fieldmap.js';
+import { fieldView, drawField, drawReplay, replayCount, markerMoved } from '../fieldmap.js';
 import { COURSE } from './fixtures.js';
 
 // A 2D context that records what is drawn.
@@ -51,4 +51,23 @@ test('replay shows a fraction of the track with every fault mark', () => {
   assert.equal(crosses(none), 1, 'fault marks drawn without a track');
   assert.equal(drawReplay(recorder(), { width: 300, height: 440 }, COURSE, [], [], 1), null);
   assert.deepEqual([[10, 0.5], [10, 0.45], [10, 0.44], [0, 1], [3, 0]].map(([n, u]) => replayCount(n, u)), [5, 5, 4, 1, 1]);
+});
+
+test('the minimap marker counts as moved once it would stand half a pixel elsewhere', () => {
+  const drawn = { px: 100, py: 200, yaw: 179 };
+  const cases = [
+    // drawn, px, py, yaw, moved
+    [null, 100, 200, 179, true],
+    [drawn, 100, 200, 179, false],
+    [drawn, 100.49, 199.51, 179, false],
+    [drawn, 100.5, 200, 179, true],
+    [drawn, 100, 199.5, 179, true],
+    [drawn, 100, 200, 182, false], // the nose 0.37 px away
+    [drawn, 100, 200, 184.1, true],
+    [drawn, 100, 200, -178, false], // across ±180
+    [drawn, 100, 200, -176, true],
+  ];
+  for (const [from, px, py, yaw, want] of cases) {
+    assert.equal(markerMoved(from, px, py, yaw), want, JSON.stringify([from, px, py, yaw]));
+  }
 });
