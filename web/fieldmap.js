@@ -86,19 +86,46 @@ export function drawDrone(g, px, py, yaw) {
   g.setTransform(1, 0, 0, 1, 0, 0);
 }
 
-// A marker that moves less than this, its nose included, looks the same: the
-// minimap is not drawn again for it (canvas px, under a device pixel at any
-// usual pixel ratio).
-const MARKER_STILL_PX = 0.5;
-
-// Whether the marker at (px, py) facing yaw stands visibly elsewhere than the one
-// `drawn` {px, py, yaw}, or null for none drawn. Compared with the marker drawn,
-// not with the last frame's, so a slow drift is drawn once it adds up.
-export function markerMoved(drawn, px, py, yaw) {
+// Whether the marker at (px, py) facing yaw would stand a `still` px or more
+// elsewhere, its nose included, than the one `drawn` {px, py, yaw} (null for
+// none). Compared with the marker drawn, not with the last frame's, so a slow
+// drift is drawn once it adds up.
+export function markerMoved(drawn, px, py, yaw, still) {
   if (!drawn) return true;
   const noseShift = Math.abs(wrap(yaw - drawn.yaw)) * (Math.PI / 180) * NOSE_PX;
-  return Math.abs(px - drawn.px) >= MARKER_STILL_PX || Math.abs(py - drawn.py) >= MARKER_STILL_PX
-    || noseShift >= MARKER_STILL_PX;
+  return Math.abs(px - drawn.px) >= still || Math.abs(py - drawn.py) >= still || noseShift >= still;
+}
+
+// A trail of field points [x, z] as canvas points, kept in step with it: a trail
+// only grows at its end and drops its oldest points, so only those are projected,
+// not the whole trail in every frame it changes. `pts` is flat: x0, y0, x1, y1 …
+export class CanvasTrail {
+  constructor(P) {
+    this.P = P;
+    this.trail = null; // the trail followed, its length and last point when last in step
+    this.n = 0;
+    this.end = undefined;
+    this.pts = [];
+  }
+
+  // Brings the points in step with `trail`; answers whether they changed.
+  follow(trail) {
+    const n = trail.length;
+    const end = trail[n - 1];
+    if (trail === this.trail && n === this.n && end === this.end) return false;
+    // Where the points kept end in the trail now; from the start if it is another.
+    let k = n;
+    if (trail !== this.trail || this.end === undefined) k = 0;
+    else while (k > 0 && trail[k - 1] !== this.end) k--;
+    if (k === 0) this.pts = [];
+    const dropped = this.pts.length / 2 - k;
+    if (dropped > 0) this.pts.splice(0, 2 * dropped);
+    for (let i = k; i < n; i++) this.pts.push(...this.P(trail[i][0], trail[i][1]));
+    this.trail = trail;
+    this.n = n;
+    this.end = end;
+    return true;
+  }
 }
 
 // Number of track rows shown for a scrub fraction 0..1.

@@ -41,7 +41,7 @@ export function typing(e) {
 export class Keys {
   constructor(target = globalThis.window) {
     this.down = new Set();
-    this.v = { ...CENTRED };
+    this.v = CENTRED;
     if (!target) return;
     target.addEventListener('keydown', (e) => {
       // A name typed in (through the Korean input method too) flies nothing, and its
@@ -59,6 +59,8 @@ export class Keys {
 
   update(dt) {
     const held = this.down;
+    // No key held and the sticks back at the centre: nothing moves, most frames.
+    if (held.size === 0 && this.v === CENTRED) return CENTRED;
     const amplitude = held.has('ShiftLeft') || held.has('ShiftRight') ? 1 : KEY_AMPLITUDE;
     const next = {};
     for (const { stick, up, down } of KEY_AXES) {
@@ -67,8 +69,8 @@ export class Keys {
       const cur = this.v[stick];
       next[stick] = cur + Math.max(-reach, Math.min(reach, target - cur));
     }
-    this.v = next;
-    return next;
+    this.v = held.size === 0 && STICKS.every((k) => next[k] === 0) ? CENTRED : next;
+    return this.v;
   }
 }
 

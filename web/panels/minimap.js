@@ -1,63 +1,48 @@
 // The minimap: the field, the current target, the flown trail and the airframe.
 import { $, element } from '../dom.js';
-import { drawField, drawDrone, markerMoved } from '../fieldmap.js';
+import { drawField, drawDrone, markerMoved, CanvasTrail } from '../fieldmap.js';
 
 // Legs that fly to a point the map rings.
 const TARGET_LEGS = new Set(['goto', 'takeoff', 'emergency', 'land']);
-
-const canvasLike = (cv) => {
-  const c = element('canvas');
-  c.width = cv.width;
-  c.height = cv.height;
-  return c;
-};
 
 export class Minimap {
   constructor(course) {
     this.cv = $('map');
     this.g = this.cv.getContext('2d');
-    // The field never changes: drawn once. Under the marker lies a layer of the
-    // field with the target and the trail, drawn again only when one of those
-    // changes; a frame that moves the marker only copies it.
-    this.field = canvasLike(this.cv);
+    // The field never changes: drawn once, then copied under each drawing's marks.
+    // Nothing else is drawn apart and copied: a canvas drawn in the same frame as
+    // it is copied is painted there and then, in the frame's script.
+    this.field = element('canvas');
+    this.field.width = this.cv.width;
+    this.field.height = this.cv.height;
     ({ k: this.k, P: this.P } = drawField(this.field.getContext('2d'), this.field, course));
-    this.under = canvasLike(this.cv);
-    this.ug = this.under.getContext('2d');
-    // What the layer and the marker were drawn from: a frame that shows the same
-    // draws nothing. The trail only grows at its end (and drops its oldest point then).
+    // What the map was drawn from: a frame that shows the same draws nothing.
     this.tx = undefined;
     this.tz = undefined;
-    this.trail = null;
-    this.trailN = 0;
-    this.trailEnd = undefined;
+    this.trail = new CanvasTrail(this.P);
     this.marker = undefined; // {px, py, yaw} drawn, null for none
+    // A marker that moves less than a device pixel looks the same: it is drawn
+    // again once it would stand that far elsewhere. Canvas px per device pixel,
+    // from the size the page lays the canvas out at; half a canvas px until then.
+    this.still = 0.5;
+    new ResizeObserver(([e]) => {
+      const w = e.contentRect.width;
+      if (w) this.still = this.cv.width / (w * (globalThis.devicePixelRatio || 1));
+    }).observe(this.cv);
   }
 
   update(state, run) {
     const leg = run.exam?.leg;
     const target = leg && TARGET_LEGS.has(leg.do) && leg.tx !== undefined ? leg : null;
-    const layered = this.drawUnder(target, run.trail);
+    const trailMoved = this.trail.follow(run.trail);
     const at = state ? this.P(state.x, state.z) : null;
-    if (!layered && (state ? !markerMoved(this.marker, at[0], at[1], state.yaw) : this.marker === null)) return;
-    const { g, cv } = this;
-    g.clearRect(0, 0, cv.width, cv.height);
-    g.drawImage(this.under, 0, 0);
-    this.marker = state ? { px: at[0], py: at[1], yaw: state.yaw } : null;
-    if (state) drawDrone(g, at[0], at[1], state.yaw);
-  }
-
-  // Draws the layer again when the target or the trail changed; answers whether it did.
-  drawUnder(target, trail) {
-    const end = trail[trail.length - 1];
-    if (target?.tx === this.tx && target?.tz === this.tz && trail === this.trail && trail.length === this.trailN
-      && end === this.trailEnd) return false;
+    if (!trailMoved && target?.tx === this.tx && target?.tz === this.tz
+      && (state ? !markerMoved(this.marker, at[0], at[1], state.yaw, this.still) : this.marker === null)) return;
     this.tx = target?.tx;
     this.tz = target?.tz;
-    this.trail = trail;
-    this.trailN = trail.length;
-    this.trailEnd = end;
-    const { ug: g, P } = this;
-    g.clearRect(0, 0, this.under.width, this.under.height);
+    this.marker = state ? { px: at[0], py: at[1], yaw: state.yaw } : null;
+    const { g, P } = this;
+    g.clearRect(0, 0, this.cv.width, this.cv.height);
     g.drawImage(this.field, 0, 0);
     if (target) {
       g.strokeStyle = '#fde68a';
@@ -66,14 +51,15 @@ export class Minimap {
       g.arc(...P(target.tx, target.tz), Math.max(4, this.k), 0, Math.PI * 2);
       g.stroke();
     }
-    if (trail.length > 1) {
+    const { pts } = this.trail;
+    if (pts.length > 2) {
       g.strokeStyle = 'rgba(253,230,138,0.6)';
       g.lineWidth = 1.2;
       g.beginPath();
-      g.moveTo(...P(...trail[0]));
-      for (const p of trail) g.lineTo(...P(...p));
+      g.moveTo(pts[0], pts[1]);
+      for (let i = 0; i < pts.length; i += 2) g.lineTo(pts[i], pts[i + 1]);
       g.stroke();
     }
-    return true;
+    if (state) drawDrone(g, at[0], at[1], state.yaw);
   }
 }

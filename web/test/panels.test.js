@@ -95,6 +95,8 @@ test('the stick monitor writes nothing while the sticks stand still', () => {
 test('the minimap draws again only when the marker, the trail or the target shows a change', () => {
   const page = fakePage();
   Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  let resized = null;
+  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
   const map = new Minimap(COURSE);
   const run = { exam: null, trail: [] };
   const at = (over) => state({ x: 0, z: -15, yaw: 0, ...over });
@@ -112,6 +114,9 @@ test('the minimap draws again only when the marker, the trail or the target show
     [() => { run.trail.push([0.4, -15]); return at({ x: 0.15, yaw: 4.5 }); }, true],
     [() => { run.exam = goto; return at({ x: 0.15, yaw: 4.5 }); }, true],
     [() => at({ x: 0.15, yaw: 4.5 }), false],
+    // Laid out at 165 px wide on a display of 2 device px per px: 0.67 canvas px each.
+    [() => { globalThis.devicePixelRatio = 2; resized([{ contentRect: { width: 165 } }]); return at({ x: 0.3 }); }, false],
+    [() => at({ x: 0.35 }), true],
     [() => null, true],
     [() => null, false],
   ];
