@@ -201,9 +201,9 @@ export class Pad {
     this.cfg = padConfig(this.store);
   }
 
-  update() {
+  // `t`: the frame's time stamp, ms, to spare the clock a call.
+  update(t = this.now()) {
     if (!this.on) {
-      const t = this.now();
       if (t < this.nextLook) return null;
       this.nextLook = t + this.lookEvery;
     }
