@@ -20,6 +20,11 @@ class FakeElement {
   set textContent(t) { this.writes.push('text'); this.text = t; }
   replaceChildren(...els) { this.writes.push('children'); this.children = els; }
   querySelectorAll() { return [new FakeElement(this.writes), new FakeElement(this.writes)]; }
+  querySelector() { return new FakeElement(this.writes); }
+  get firstElementChild() {
+    this.child ??= new FakeElement(this.writes);
+    return this.child;
+  }
 }
 
 // A 2D context that keeps the names of the calls made on it.
@@ -41,6 +46,7 @@ function fakePage() {
 const { TaskBoard } = await import('../panels/taskboard.js');
 const { StickMonitor } = await import('../panels/stickmon.js');
 const { Minimap } = await import('../panels/minimap.js');
+const { AltitudeBar } = await import('../panels/altbar.js');
 const { COURSE } = await import('./fixtures.js');
 
 test('a task board frame writes only what changed', () => {
@@ -126,4 +132,28 @@ test('the minimap draws again only when the marker, the trail or the target show
     map.update(change(), run);
     assert.equal(g.calls.length > before, drawn, `frame ${i}`);
   });
+});
+
+test('the altitude mark moves on a quarter-pixel grid while its label follows every tenth of a metre', () => {
+  const page = fakePage();
+  globalThis.ResizeObserver = class { observe() {} };
+  Object.assign(document.getElementById('altbar'), { clientHeight: 230 });
+  const bar = new AltitudeBar(0.5);
+  const exam = engine({ leg: { do: 'hover', ty: 4 } });
+  bar.update(state({ y: 4.049 }), exam, true);
+  const mark = bar.now;
+  const shown = () => [mark.style.cssText, mark.firstElementChild.textContent];
+  assert.deepEqual(shown(), ['top:113.5px', '4.0m']);
+  const frames = [
+    // height, writes, shown
+    [4.049, [], ['top:113.5px', '4.0m']],
+    [4.051, ['text'], ['top:113.5px', '4.1m']], // the mark 0.06 px lower
+    [4.06, ['style.cssText'], ['top:113.25px', '4.1m']],
+    [4.56, ['style.cssText', 'class', 'text'], ['top:99px', '4.6m']], // out of the band
+  ];
+  for (const [y, writes, want] of frames) {
+    page.writes.length = 0;
+    bar.update(state({ y }), exam, true);
+    assert.deepEqual([page.writes, shown()], [writes, want], `at ${y} m`);
+  }
 });
