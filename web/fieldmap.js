@@ -1,5 +1,6 @@
 // Top-down drawings of the test field on a 2D canvas: the minimap and the replay.
 // Field x grows to the right and z downward, so the far end is at the top.
+import { wrap } from './exam.js';
 
 export const COLORS = ['#60a5fa', '#f472b6', '#facc15', '#34d399', '#a78bfa', '#fb923c', '#22d3ee', '#f87171'];
 
@@ -65,21 +66,66 @@ export function drawField(g, cv, co) {
   return view;
 }
 
-// The airframe marker; canvas angles turn clockwise, so yaw +90 (facing left)
-// points the nose left.
-export function drawDrone(g, P, x, z, yaw) {
-  const [px, py] = P(x, z);
-  g.save();
-  g.translate(px, py);
-  g.rotate((-yaw * Math.PI) / 180);
+// The airframe marker at canvas point (px, py); canvas angles turn clockwise, so
+// yaw +90 (facing left) points the nose left.
+const NOSE_PX = 7;
+export function drawDrone(g, px, py, yaw) {
+  // One transform set and reset rather than saved, moved, turned and restored: the
+  // same matrix for far fewer calls, on a path the minimap takes in most frames.
+  const a = (-yaw * Math.PI) / 180;
+  const cos = Math.cos(a);
+  const sin = Math.sin(a);
+  g.setTransform(cos, sin, -sin, cos, px, py);
   g.fillStyle = '#ef4444';
   g.beginPath();
-  g.moveTo(0, -7);
+  g.moveTo(0, -NOSE_PX);
   g.lineTo(5, 5);
   g.lineTo(-5, 5);
   g.closePath();
   g.fill();
-  g.restore();
+  g.setTransform(1, 0, 0, 1, 0, 0);
+}
+
+// Whether the marker at (px, py) facing yaw would stand a `still` px or more
+// elsewhere, its nose included, than the one `drawn` {px, py, yaw} (null for
+// none). Compared with the marker drawn, not with the last frame's, so a slow
+// drift is drawn once it adds up.
+export function markerMoved(drawn, px, py, yaw, still) {
+  if (!drawn) return true;
+  const noseShift = Math.abs(wrap(yaw - drawn.yaw)) * (Math.PI / 180) * NOSE_PX;
+  return Math.abs(px - drawn.px) >= still || Math.abs(py - drawn.py) >= still || noseShift >= still;
+}
+
+// A trail of field points [x, z] as canvas points, kept in step with it: a trail
+// only grows at its end and drops its oldest points, so only those are projected,
+// not the whole trail in every frame it changes. `pts` is flat: x0, y0, x1, y1 …
+export class CanvasTrail {
+  constructor(P) {
+    this.P = P;
+    this.trail = null; // the trail followed, its length and last point when last in step
+    this.n = 0;
+    this.end = undefined;
+    this.pts = [];
+  }
+
+  // Brings the points in step with `trail`; answers whether they changed.
+  follow(trail) {
+    const n = trail.length;
+    const end = trail[n - 1];
+    if (trail === this.trail && n === this.n && end === this.end) return false;
+    // Where the points kept end in the trail now; from the start if it is another.
+    let k = n;
+    if (trail !== this.trail || this.end === undefined) k = 0;
+    else while (k > 0 && trail[k - 1] !== this.end) k--;
+    if (k === 0) this.pts = [];
+    const dropped = this.pts.length / 2 - k;
+    if (dropped > 0) this.pts.splice(0, 2 * dropped);
+    for (let i = k; i < n; i++) this.pts.push(...this.P(trail[i][0], trail[i][1]));
+    this.trail = trail;
+    this.n = n;
+    this.end = end;
+    return true;
+  }
 }
 
 // Number of track rows shown for a scrub fraction 0..1.
@@ -112,6 +158,6 @@ export function drawReplay(g, cv, co, rec, marks, upto = 1) {
   }
   const row = rec[n - 1];
   if (!row) return null;
-  drawDrone(g, P, row[1], row[3], row[4]);
+  drawDrone(g, ...P(row[1], row[3]), row[4]);
   return row;
 }

@@ -41,7 +41,7 @@ export function typing(e) {
 export class Keys {
   constructor(target = globalThis.window) {
     this.down = new Set();
-    this.v = { ...CENTRED };
+    this.v = CENTRED;
     if (!target) return;
     target.addEventListener('keydown', (e) => {
       // A name typed in (through the Korean input method too) flies nothing, and its
@@ -59,6 +59,8 @@ export class Keys {
 
   update(dt) {
     const held = this.down;
+    // No key held and the sticks back at the centre: nothing moves, most frames.
+    if (held.size === 0 && this.v === CENTRED) return CENTRED;
     const amplitude = held.has('ShiftLeft') || held.has('ShiftRight') ? 1 : KEY_AMPLITUDE;
     const next = {};
     for (const { stick, up, down } of KEY_AXES) {
@@ -67,8 +69,8 @@ export class Keys {
       const cur = this.v[stick];
       next[stick] = cur + Math.max(-reach, Math.min(reach, target - cur));
     }
-    this.v = next;
-    return next;
+    this.v = held.size === 0 && STICKS.every((k) => next[k] === 0) ? CENTRED : next;
+    return this.v;
   }
 }
 
@@ -165,10 +167,27 @@ export function readAxis(gp, c) {
   return clamp(v);
 }
 
+// A browser shows a pad to the page only once one of its buttons is pressed (a pad
+// plugged in before the page loaded too) and then tells it with gamepadconnected.
+// While no pad is found the list is read right after that event, and otherwise
+// only this often, for an engine that would not tell; not in every frame.
+const PAD_LOOK_MS = 1000;
+
 export class Pad {
-  constructor({ params = urlParams(), store = localStore(), pads = gamepads } = {}) {
+  // `win` tells of pads connected; without it the list is read in every frame.
+  constructor({
+    params = urlParams(), store = localStore(), pads = gamepads, win = globalThis.window,
+    now = () => performance.now(),
+  } = {}) {
     this.store = store;
     this.pads = pads;
+    this.now = now;
+    this.nextLook = -Infinity; // while no pad is found: when to read the list next, ms
+    this.lookEvery = 0;
+    if (win?.addEventListener) {
+      this.lookEvery = PAD_LOOK_MS;
+      win.addEventListener('gamepadconnected', () => { this.nextLook = -Infinity; });
+    }
     // An `axes` list in the URL names the standard layout's axes and overrides the
     // stored calibration until the calibration dialog saves or removes one.
     const axes = params.get('axes');
@@ -182,7 +201,12 @@ export class Pad {
     this.cfg = padConfig(this.store);
   }
 
-  update() {
+  // `t`: the frame's time stamp, ms, to spare the clock a call.
+  update(t = this.now()) {
+    if (!this.on) {
+      if (t < this.nextLook) return null;
+      this.nextLook = t + this.lookEvery;
+    }
     const cfg = this.cfg;
     const gp = firstPad(cfg?.id, this.pads());
     this.on = !!gp;

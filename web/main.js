@@ -101,7 +101,7 @@ function frame(now) {
     const dt = clock.step(now);
     const state = sim.state;
     const run = runs.current;
-    const learner = merge(keys.update(dt), pad.update(), sticks.on ? sticks.v : null);
+    const learner = merge(keys.update(dt), pad.update(now), sticks.on ? sticks.v : null);
     if (state && sim.fresh) run.reachStart(state, sim.shown);
     const flown = run.sticks(state, sim.fresh, learner);
     if (!run.pilot) armByGesture(state, flown);

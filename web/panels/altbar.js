@@ -3,6 +3,10 @@ import { $, element, setText, setStyle } from '../dom.js';
 import { wantAlt, scaleTop, scaleLabels, barOffset } from '../guides.js';
 import { fix1 } from '../board.js';
 
+// The mark's offset from the bar's top, px, on a grid of a quarter pixel: a height
+// that moves it less writes nothing.
+const NOW_GRID_PX = 0.25;
+
 export class AltitudeBar {
   constructor(tolerance) {
     this.alt = tolerance; // half the band's height, m
@@ -14,6 +18,7 @@ export class AltitudeBar {
     this.builtH = 0;
     this.shownH = undefined; // the bar's height when last shown, px
     this.on = undefined; // shown or not, and the heights last drawn: an unchanged frame writes nothing
+    this.at = undefined;
     this.y = undefined;
     this.want = undefined;
     this.bad = undefined;
@@ -40,11 +45,7 @@ export class AltitudeBar {
     // Until the observer first reports, the height is read once, right after showing.
     this.shownH ??= this.el.clientHeight;
     const H = this.shownH;
-    if (state.y === this.y && want === this.want && top === this.top && H === this.builtH) return;
     const rescaled = top !== this.top || H !== this.builtH;
-    const bandMoved = rescaled || want !== this.want;
-    this.y = state.y;
-    this.want = want;
     if (rescaled) {
       this.top = top;
       this.builtH = H;
@@ -56,14 +57,22 @@ export class AltitudeBar {
       }
       this.scale.replaceChildren(...labels);
     }
+    const bandMoved = rescaled || want !== this.want;
     if (bandMoved) {
+      this.want = want;
       this.band.classList.toggle('hidden', want === null);
       if (want !== null) {
         const y0 = barOffset(want + this.alt, top, H);
         setStyle(this.band, `top:${y0}px;height:${barOffset(want - this.alt, top, H) - y0}px`);
       }
     }
-    setStyle(this.now, `top:${barOffset(state.y, top, H)}px`);
+    const at = Math.round(barOffset(state.y, top, H) / NOW_GRID_PX) * NOW_GRID_PX;
+    if (at !== this.at) {
+      this.at = at;
+      setStyle(this.now, `top:${at}px`);
+    }
+    if (state.y === this.y && !bandMoved) return;
+    this.y = state.y;
     const bad = want !== null && Math.abs(state.y - want) > this.alt;
     if (bad !== this.bad) {
       this.bad = bad;

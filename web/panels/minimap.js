@@ -1,6 +1,6 @@
 // The minimap: the field, the current target, the flown trail and the airframe.
 import { $, element } from '../dom.js';
-import { drawField, drawDrone } from '../fieldmap.js';
+import { drawField, drawDrone, markerMoved, CanvasTrail } from '../fieldmap.js';
 
 // Legs that fly to a point the map rings.
 const TARGET_LEGS = new Set(['goto', 'takeoff', 'emergency', 'land']);
@@ -9,22 +9,38 @@ export class Minimap {
   constructor(course) {
     this.cv = $('map');
     this.g = this.cv.getContext('2d');
-    // The field never changes: drawn once, then copied under each frame's marks.
+    // The field never changes: drawn once, then copied under each drawing's marks.
+    // Nothing else is drawn apart and copied: a canvas drawn in the same frame as
+    // it is copied is painted there and then, in the frame's script.
     this.field = element('canvas');
     this.field.width = this.cv.width;
     this.field.height = this.cv.height;
     ({ k: this.k, P: this.P } = drawField(this.field.getContext('2d'), this.field, course));
-    this.shown = []; // what the map was drawn from: frames between two states draw nothing
+    // What the map was drawn from: a frame that shows the same draws nothing.
+    this.tx = undefined;
+    this.tz = undefined;
+    this.trail = new CanvasTrail(this.P);
+    this.marker = undefined; // {px, py, yaw} drawn, null for none
+    // A marker that moves less than a device pixel looks the same: it is drawn
+    // again once it would stand that far elsewhere. Canvas px per device pixel,
+    // from the size the page lays the canvas out at; half a canvas px until then.
+    this.still = 0.5;
+    new ResizeObserver(([e]) => {
+      const w = e.contentRect.width;
+      if (w) this.still = this.cv.width / (w * (globalThis.devicePixelRatio || 1));
+    }).observe(this.cv);
   }
 
   update(state, run) {
     const leg = run.exam?.leg;
     const target = leg && TARGET_LEGS.has(leg.do) && leg.tx !== undefined ? leg : null;
-    const trail = run.trail;
-    // The trail only grows at its end (and drops its oldest point then).
-    const from = [state, target?.tx, target?.tz, trail, trail.length, trail[trail.length - 1]];
-    if (from.every((v, i) => v === this.shown[i])) return;
-    this.shown = from;
+    const trailMoved = this.trail.follow(run.trail);
+    const at = state ? this.P(state.x, state.z) : null;
+    if (!trailMoved && target?.tx === this.tx && target?.tz === this.tz
+      && (state ? !markerMoved(this.marker, at[0], at[1], state.yaw, this.still) : this.marker === null)) return;
+    this.tx = target?.tx;
+    this.tz = target?.tz;
+    this.marker = state ? { px: at[0], py: at[1], yaw: state.yaw } : null;
     const { g, P } = this;
     g.clearRect(0, 0, this.cv.width, this.cv.height);
     g.drawImage(this.field, 0, 0);
@@ -35,14 +51,15 @@ export class Minimap {
       g.arc(...P(target.tx, target.tz), Math.max(4, this.k), 0, Math.PI * 2);
       g.stroke();
     }
-    if (trail.length > 1) {
+    const { pts } = this.trail;
+    if (pts.length > 2) {
       g.strokeStyle = 'rgba(253,230,138,0.6)';
       g.lineWidth = 1.2;
       g.beginPath();
-      g.moveTo(...P(...trail[0]));
-      for (const p of trail) g.lineTo(...P(...p));
+      g.moveTo(pts[0], pts[1]);
+      for (let i = 0; i < pts.length; i += 2) g.lineTo(pts[i], pts[i + 1]);
       g.stroke();
     }
-    if (state) drawDrone(g, P, state.x, state.z, state.yaw);
+    if (state) drawDrone(g, at[0], at[1], state.yaw);
   }
 }

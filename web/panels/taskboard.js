@@ -2,20 +2,42 @@
 import { $, element, setText, show, hide } from '../dom.js';
 import { taskHead, taskMeters, taskList } from '../board.js';
 
-// Rows of {text, cls} that show the same.
-const sameRows = (a, b) => a.length === b.length && a.every((r, i) => r.text === b[i].text && r.cls === b[i].cls);
+// Rows of {text, cls} shown as the children of a box. The elements stay while the
+// number of rows does, and take only the texts and classes that change.
+class Rows {
+  constructor(box, tag) {
+    this.box = box;
+    this.tag = tag;
+    this.els = [];
+    this.cls = [];
+  }
+
+  show(rows) {
+    if (rows.length !== this.els.length) {
+      this.els = rows.map(() => element(this.tag));
+      this.cls = rows.map(() => '');
+      this.box.replaceChildren(...this.els);
+    }
+    for (let i = 0; i < rows.length; i++) {
+      setText(this.els[i], rows[i].text);
+      if (rows[i].cls !== this.cls[i]) {
+        this.cls[i] = rows[i].cls;
+        this.els[i].className = rows[i].cls;
+      }
+    }
+  }
+}
 
 export class TaskBoard {
   constructor() {
     this.item = $('task-item');
     this.step = $('task-step');
     this.say = $('task-say');
-    this.meter = $('task-meter');
-    this.list = $('task-list');
-    // What the board shows, so that an unchanged frame writes nothing.
-    this.head = { item: '', step: '', say: '' };
-    this.meters = [];
-    this.rows = [];
+    this.meters = new Rows($('task-meter'), 'span');
+    this.rows = new Rows($('task-list'), 'li');
+    // What the head and the list were built from: most frames change neither.
+    this.headFrom = { item: undefined, i: -1, j: -1, say: undefined };
+    this.listFrom = { list: null, i: -1, results: [] };
   }
 
   // Shown through a scored run or a demonstration, hidden in free practice.
@@ -26,20 +48,33 @@ export class TaskBoard {
 
   update(state, exam) {
     if (!exam) return;
-    const head = taskHead(exam);
-    for (const k in this.head) {
-      if (head[k] !== this.head[k]) setText(this[k], head[k]);
+    if (changed(this.headFrom, exam)) {
+      const head = taskHead(exam);
+      setText(this.item, head.item);
+      setText(this.step, head.step);
+      setText(this.say, head.say);
     }
-    this.head = head;
-    const meters = taskMeters(exam, state);
-    if (!sameRows(meters, this.meters)) {
-      this.meters = meters;
-      this.meter.replaceChildren(...meters.map((m) => element('span', m.text, m.cls)));
-    }
-    const rows = taskList(exam);
-    if (!sameRows(rows, this.rows)) {
-      this.rows = rows;
-      this.list.replaceChildren(...rows.map((e) => element('li', e.text, e.cls)));
-    }
+    this.meters.show(taskMeters(exam, state));
+    if (listChanged(this.listFrom, exam)) this.rows.show(taskList(exam));
   }
+}
+
+// The head shows the item, the step of it and the instruction; notes them in `from`.
+function changed(from, exam) {
+  const item = exam.item;
+  if (item === from.item && exam.i === from.i && exam.j === from.j && exam.say === from.say) return false;
+  Object.assign(from, { item, i: exam.i, j: exam.j, say: exam.say });
+  return true;
+}
+
+// The list shows each item's result and which item is current; notes them in `from`.
+function listChanged(from, exam) {
+  const { list, i } = exam;
+  let same = list === from.list && i === from.i;
+  for (let k = 0; same && k < list.length; k++) same = list[k].result === from.results[k];
+  if (same) return false;
+  from.list = list;
+  from.i = i;
+  from.results = list.map((e) => e.result);
+  return true;
 }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fieldView, drawField, drawReplay, replayCount } from '../fieldmap.js';
+import { fieldView, drawField, drawReplay, replayCount, markerMoved, CanvasTrail } from '../fieldmap.js';
 import { COURSE } from './fixtures.js';
 
 // A 2D context that records what is drawn.
@@ -51,4 +51,47 @@ test('replay shows a fraction of the track with every fault mark', () => {
   assert.equal(crosses(none), 1, 'fault marks drawn without a track');
   assert.equal(drawReplay(recorder(), { width: 300, height: 440 }, COURSE, [], [], 1), null);
   assert.deepEqual([[10, 0.5], [10, 0.45], [10, 0.44], [0, 1], [3, 0]].map(([n, u]) => replayCount(n, u)), [5, 5, 4, 1, 1]);
+});
+
+test('the minimap marker counts as moved once it would stand a given distance elsewhere', () => {
+  const drawn = { px: 100, py: 200, yaw: 179 };
+  const cases = [
+    // drawn, px, py, yaw, moved
+    [null, 100, 200, 179, true],
+    [drawn, 100, 200, 179, false],
+    [drawn, 100.49, 199.51, 179, false],
+    [drawn, 100.5, 200, 179, true],
+    [drawn, 100, 199.5, 179, true],
+    [drawn, 100, 200, 182, false], // the nose 0.37 px away
+    [drawn, 100, 200, 184.1, true],
+    [drawn, 100, 200, -178, false], // across ±180
+    [drawn, 100, 200, -176, true],
+  ];
+  for (const [from, px, py, yaw, want] of cases) {
+    assert.equal(markerMoved(from, px, py, yaw, 0.5), want, JSON.stringify([from, px, py, yaw]));
+  }
+});
+
+test('the canvas trail keeps in step with a trail that grows, drops its oldest points or is replaced', () => {
+  const { P } = fieldView({ width: 220, height: 300 }, COURSE);
+  const ct = new CanvasTrail(P);
+  let trail = [];
+  const steps = [
+    // change, changed
+    [() => {}, true],
+    [() => {}, false],
+    [() => { trail.push([0, -15]); }, true],
+    [() => { trail.push([0, -15.4], [0.3, -15.8]); }, true],
+    [() => {}, false],
+    [() => { trail.push([0.6, -16]); trail.shift(); }, true],
+    [() => { trail.push([0.9, -16], [1.2, -16]); trail.splice(0, 2); }, true],
+    [() => { trail = [[5, -30], [5, -31]]; }, true],
+    [() => { trail.length = 0; }, true],
+    [() => { trail.push([1, -20]); }, true],
+  ];
+  steps.forEach(([change, changed], i) => {
+    change();
+    assert.equal(ct.follow(trail), changed, `step ${i}`);
+    assert.deepEqual(ct.pts, trail.flatMap(([x, z]) => P(x, z)), `step ${i}`);
+  });
 });

@@ -207,3 +207,33 @@ test('the pad status line: the stored calibration, else the pad found, else none
   }
   assert.equal(cut.length, 40);
 });
+
+test('with connection events the pads are read in every frame only while one is found', () => {
+  let listener = null;
+  const win = { addEventListener: (type, fn) => { if (type === 'gamepadconnected') listener = fn; } };
+  const clock = { t: 0 };
+  const list = { pads: [], reads: 0 };
+  const pad = new Pad({
+    params: new URLSearchParams(), store: memStore(), win, now: () => clock.t,
+    pads: () => { list.reads++; return list.pads; },
+  });
+  const X = gamepad('X', [0.5, 0, 0, 0]);
+  const frames = [
+    // ms, what happens, pads read, stick record
+    [0, null, 1, null],
+    [16, () => { list.pads = [X]; }, 0, null], // shown but not told
+    [999, null, 0, null],
+    [1000, null, 1, 0.5], // looked at again a second later
+    [1016, null, 1, 0.5],
+    [1032, () => { list.pads = []; }, 1, null],
+    [1048, null, 0, null],
+    [1064, () => { list.pads = [X]; listener(); }, 1, 0.5], // told: read at once
+  ];
+  for (const [ms, happen, reads, yaw] of frames) {
+    clock.t = ms;
+    happen?.();
+    list.reads = 0;
+    const v = pad.update();
+    assert.deepEqual([list.reads, v?.yaw ?? null], [reads, yaw], `at ${ms} ms`);
+  }
+});

@@ -9,12 +9,28 @@ class FakeElement {
     this.text = '';
     this.children = [];
     this.classList = { toggle: () => writes.push('class') };
-    this.style = {};
+    this.style = new Proxy({}, { set: (t, k, v) => { writes.push(`style.${k}`); t[k] = v; return true; } });
+    this.g = null;
+  }
+  getContext() {
+    this.g ??= drawings();
+    return this.g;
   }
   get textContent() { return this.text; }
   set textContent(t) { this.writes.push('text'); this.text = t; }
   replaceChildren(...els) { this.writes.push('children'); this.children = els; }
   querySelectorAll() { return [new FakeElement(this.writes), new FakeElement(this.writes)]; }
+  querySelector() { return new FakeElement(this.writes); }
+  get firstElementChild() {
+    this.child ??= new FakeElement(this.writes);
+    return this.child;
+  }
+}
+
+// A 2D context that keeps the names of the calls made on it.
+function drawings() {
+  const calls = [];
+  return new Proxy({ calls }, { get: (t, k) => (k in t ? t[k] : () => calls.push(k)), set: () => true });
 }
 
 function fakePage() {
@@ -22,13 +38,16 @@ function fakePage() {
   const els = new Map();
   globalThis.document = {
     getElementById: (id) => els.get(id) ?? els.set(id, new FakeElement(writes)).get(id),
-    createElement: () => new FakeElement([]),
+    createElement: () => new FakeElement(writes),
   };
   return { writes, el: (id) => els.get(id) };
 }
 
 const { TaskBoard } = await import('../panels/taskboard.js');
 const { StickMonitor } = await import('../panels/stickmon.js');
+const { Minimap } = await import('../panels/minimap.js');
+const { AltitudeBar } = await import('../panels/altbar.js');
+const { COURSE } = await import('./fixtures.js');
 
 test('a task board frame writes only what changed', () => {
   const page = fakePage();
@@ -41,8 +60,15 @@ test('a task board frame writes only what changed', () => {
   board.update(state({ z: 0 }), exam);
   assert.deepEqual(page.writes, []);
   board.update(state({ z: -5 }), exam);
-  assert.deepEqual(page.writes, ['children']);
+  assert.deepEqual(page.writes, ['text']);
   assert.equal(page.el('task-meter').children[0].textContent, '남은 거리 5.0m');
+  // A result and the next item, after frames that changed neither, show in the list.
+  exam.list[0].result = 'S';
+  exam.i = 1;
+  board.update(state({ z: -5 }), exam);
+  const rows = page.el('task-list').children.map((li) => [li.textContent, li.className]);
+  assert.deepEqual(rows, [['이륙 비행 S', 'S'], ['착륙', 'now']]);
+  assert.equal(page.el('task-item').textContent, '2. 착륙');
 });
 
 test('the stick monitor writes nothing while the sticks stand still', () => {
@@ -51,8 +77,83 @@ test('the stick monitor writes nothing while the sticks stand still', () => {
   const sticks = { thr: 0.5, yaw: 0, pitch: 0, roll: -0.25 };
   mon.update(sticks, true);
   const [left, right] = mon.dots;
-  assert.deepEqual([left.style.cssText, right.style.cssText], ['left:50%;top:29%', 'left:39.5%;top:50%']);
+  const places = () => [left, right].map((d) => `${d.style.left} ${d.style.top}`);
+  assert.deepEqual(places(), ['50% 29%', '39.5% 50%']);
   page.writes.length = 0;
   mon.update({ ...sticks }, true);
   assert.deepEqual(page.writes, []);
+  // Moves under half a per cent of the box write nothing until they add up; a
+  // stick let go stands exactly in the middle again.
+  const cases = [
+    // sticks, writes, places
+    [{ ...sticks, thr: 0.503 }, [], ['50% 29%', '39.5% 50%']],
+    [{ ...sticks, thr: 0.506 }, ['style.top'], ['50% 28.5%', '39.5% 50%']],
+    [{ ...sticks, thr: 0.506, pitch: -0.003 }, [], ['50% 28.5%', '39.5% 50%']],
+    [{ thr: 0, yaw: 0, pitch: 0, roll: 0 }, ['style.top', 'style.left'], ['50% 50%', '50% 50%']],
+  ];
+  for (const [v, writes, want] of cases) {
+    page.writes.length = 0;
+    mon.update(v, true);
+    assert.deepEqual([page.writes, places()], [writes, want], JSON.stringify(v));
+  }
+});
+
+test('the minimap draws again only when the marker, the trail or the target shows a change', () => {
+  const page = fakePage();
+  Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  let resized = null;
+  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
+  const map = new Minimap(COURSE);
+  const run = { exam: null, trail: [] };
+  const at = (over) => state({ x: 0, z: -15, yaw: 0, ...over });
+  const goto = engine({ leg: { do: 'goto', tx: 0, tz: -22.5 } });
+  // k = 3.45 px per m on the 220 x 300 canvas.
+  const frames = [
+    // what changes, drawn
+    [() => at(), true],
+    [() => at(), false],
+    [() => at({ x: 0.1 }), false],
+    [() => at({ x: 0.15 }), true], // 0.52 px from the marker drawn, though 0.17 from the last frame
+    [() => at({ x: 0.15, yaw: 3 }), false],
+    [() => at({ x: 0.15, yaw: 4.5 }), true],
+    [() => { run.trail.push([0, -15]); return at({ x: 0.15, yaw: 4.5 }); }, true],
+    [() => { run.trail.push([0.4, -15]); return at({ x: 0.15, yaw: 4.5 }); }, true],
+    [() => { run.exam = goto; return at({ x: 0.15, yaw: 4.5 }); }, true],
+    [() => at({ x: 0.15, yaw: 4.5 }), false],
+    // Laid out at 165 px wide on a display of 2 device px per px: 0.67 canvas px each.
+    [() => { globalThis.devicePixelRatio = 2; resized([{ contentRect: { width: 165 } }]); return at({ x: 0.3 }); }, false],
+    [() => at({ x: 0.35 }), true],
+    [() => null, true],
+    [() => null, false],
+  ];
+  const g = page.el('map').getContext();
+  frames.forEach(([change, drawn], i) => {
+    const before = g.calls.length;
+    map.update(change(), run);
+    assert.equal(g.calls.length > before, drawn, `frame ${i}`);
+  });
+});
+
+test('the altitude mark moves on a quarter-pixel grid while its label follows every tenth of a metre', () => {
+  const page = fakePage();
+  globalThis.ResizeObserver = class { observe() {} };
+  Object.assign(document.getElementById('altbar'), { clientHeight: 230 });
+  const bar = new AltitudeBar(0.5);
+  const exam = engine({ leg: { do: 'hover', ty: 4 } });
+  bar.update(state({ y: 4.049 }), exam, true);
+  const mark = bar.now;
+  const shown = () => [mark.style.cssText, mark.firstElementChild.textContent];
+  assert.deepEqual(shown(), ['top:113.5px', '4.0m']);
+  const frames = [
+    // height, writes, shown
+    [4.049, [], ['top:113.5px', '4.0m']],
+    [4.051, ['text'], ['top:113.5px', '4.1m']], // the mark 0.06 px lower
+    [4.06, ['style.cssText'], ['top:113.25px', '4.1m']],
+    [4.56, ['style.cssText', 'class', 'text'], ['top:99px', '4.6m']], // out of the band
+  ];
+  for (const [y, writes, want] of frames) {
+    page.writes.length = 0;
+    bar.update(state({ y }), exam, true);
+    assert.deepEqual([page.writes, shown()], [writes, want], `at ${y} m`);
+  }
 });
