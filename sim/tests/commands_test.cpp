@@ -218,6 +218,10 @@ TEST(Commands, Zoom) {
       {3, {"zoom: 2"}, 3},  // not trimmed: unreadable, so a factor of 1
       {3, {"zoom:2"}, 4},
       {2, {"zoom:1,5"}, 2},
+      // A NaN factor would leave the view with no zoom at all: read as unreadable.
+      {2, {"zoom:nan"}, 2},
+      {2, {"zoom:-NaN", "zoom:1.25"}, 2.5f},
+      {2, {"zoom:inf"}, 4},
   };
   for (const Case& c : cases) {
     World w;

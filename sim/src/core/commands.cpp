@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -118,7 +119,9 @@ unsigned place_armed(std::string_view arg, CommandTargets& c) {
 }
 
 unsigned zoom(std::string_view arg, CamView& view) {
+  // NaN passes through the clamp; taken as an unreadable factor, it leaves the zoom.
   const float f = read_float(arg).value_or(1.0f);
+  if (std::isnan(f)) return kTouchedView;
   view.zoom = f == 0.0f ? 1.0f : std::clamp(view.zoom * f, 1.0f, 4.0f);
   return kTouchedView;
 }
