@@ -16,18 +16,19 @@ if (SKIP) {
   process.exit(0);
 }
 
-// Times every animation-frame callback named `frame` (the controller loop).
+// Times every animation-frame callback named `frame` (the controller loop) while
+// `timing` is on; off, the callbacks go to the browser as they are, so that the
+// traced frames pay nothing for the timing.
 function instrument() {
   const times = [];
   window.__frameTimes = times;
+  window.__timing = false;
   const raf = window.requestAnimationFrame.bind(window);
-  // Named as the callback is, so that a trace tells whose frame it was.
-  window.requestAnimationFrame = (cb) => raf({ [cb.name]: (now) => {
-    if (cb.name !== 'frame') return cb(now);
+  window.requestAnimationFrame = (cb) => (!window.__timing || cb.name !== 'frame' ? raf(cb) : raf((now) => {
     const t0 = performance.now();
     cb(now);
     times.push(performance.now() - t0);
-  } }[cb.name]);
+  }));
 }
 
 const VIEW = { width: 1600, height: 900 };
@@ -48,10 +49,10 @@ async function bench({ label: build, web }) {
     await page.waitForFunction(() => window.__drone?.S, null, { timeout: 120_000 });
 
     const measure = async (label, run, seconds) => {
-      await page.evaluate(() => { window.__frameTimes.length = 0; });
+      await page.evaluate(() => { window.__frameTimes.length = 0; window.__timing = true; });
       await run();
       await page.waitForTimeout(seconds * 1000);
-      const s = stats(await page.evaluate(() => window.__frameTimes));
+      const s = stats(await page.evaluate(() => { window.__timing = false; return window.__frameTimes; }));
       const trace = await traceFrames(page, 4);
       const gl = await glCallsPerFrame(page);
       console.log(`trainer ${build}, controller frame, ${label}: ${s.n} frames, mean ${ms(s.mean)}, p50 ${ms(s.p50)}, ` +

@@ -20,28 +20,34 @@ if (!fs.existsSync(new URL('../build/web/simcore.js', import.meta.url))) {
 
 // Runs before the module loads: every animation-frame callback is the module's
 // frame on the bare page, so timing them gives the module's CPU time; the WebGL2
-// draw entry points are wrapped to count calls.
+// draw entry points are wrapped to count calls. Both wrappers are in place only
+// while counting, so that the traced frames pay nothing for them.
 function instrument() {
   const probe = { frames: [], draws: 0, drawsAtFrame: [], counting: false };
   window.__render = probe;
   const proto = WebGL2RenderingContext.prototype;
+  const originals = {};
   for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements']) {
-    const original = proto[name];
-    proto[name] = function (...args) {
-      probe.draws++;
-      return original.apply(this, args);
-    };
+    originals[name] = proto[name];
   }
+  probe.count = (on) => {
+    probe.counting = on;
+    for (const [name, original] of Object.entries(originals)) {
+      proto[name] = !on ? original : function (...args) {
+        probe.draws++;
+        return original.apply(this, args);
+      };
+    }
+  };
   const raf = window.requestAnimationFrame.bind(window);
-  // Named as the callback is, so that a trace tells whose frame it was.
-  window.requestAnimationFrame = (cb) => raf({ [cb.name]: (now) => {
+  window.requestAnimationFrame = (cb) => (!probe.counting ? raf(cb) : raf((now) => {
     const draws = probe.draws;
     const t0 = performance.now();
     cb(now);
     if (!probe.counting) return;
     probe.frames.push({ ms: performance.now() - t0, at: now });
     probe.drawsAtFrame.push(probe.draws - draws);
-  } }[cb.name]);
+  }));
 }
 
 async function bench({ label: build, web }) {
@@ -74,11 +80,11 @@ async function bench({ label: build, web }) {
         const p = window.__render;
         p.frames.length = 0;
         p.drawsAtFrame.length = 0;
-        p.counting = true;
+        p.count(true);
       });
       await page.waitForTimeout(seconds * 1000);
       const { frames, drawsAtFrame } = await page.evaluate(() => {
-        window.__render.counting = false;
+        window.__render.count(false);
         return window.__render;
       });
       const cpu = stats(frames.map((f) => f.ms));
