@@ -73,12 +73,11 @@ std::size_t type_slot() {
   return slot;
 }
 
-// The slot's entry, made by `make` when the slot is still empty.
-template <class Base, class Make>
-Base& slot_entry(std::vector<std::unique_ptr<Base>>& slots, std::size_t slot, Make make) {
+// The slot of that number, made room for; empty until something is put there.
+template <class Base>
+std::unique_ptr<Base>& slot_at(std::vector<std::unique_ptr<Base>>& slots, std::size_t slot) {
   if (slot >= slots.size()) slots.resize(slot + 1);
-  if (!slots[slot]) slots[slot] = make();
-  return *slots[slot];
+  return slots[slot];
 }
 
 struct ResourceBase {
@@ -126,7 +125,7 @@ class World {
   void each(F&& f) {
     auto& first_pool = pool<First>();
     const std::tuple<ecs_detail::Pool<Rest>&...> rest_pools{pool<Rest>()...};
-    ecs_detail::PoolBase* pools[] = {&first_pool, &pool<Rest>()...};
+    ecs_detail::PoolBase* pools[] = {&first_pool, &std::get<ecs_detail::Pool<Rest>&>(rest_pools)...};
     ecs_detail::PoolBase* smallest = pools[0];
     for (auto* p : pools)
       if (p->size() < smallest->size()) smallest = p;
@@ -154,9 +153,7 @@ class World {
   void insert_resource(T value) {
     auto r = std::make_unique<ecs_detail::Resource<T>>(std::move(value));
     r->changed_tick = ++tick_;
-    const std::size_t slot = ecs_detail::type_slot<T>();
-    if (slot >= resources_.size()) resources_.resize(slot + 1);
-    resources_[slot] = std::move(r);
+    ecs_detail::slot_at(resources_, ecs_detail::type_slot<T>()) = std::move(r);
   }
   template <class T>
   bool has_resource() const {
@@ -196,8 +193,9 @@ class World {
  private:
   template <class T>
   ecs_detail::Pool<T>& pool() {
-    return static_cast<ecs_detail::Pool<T>&>(ecs_detail::slot_entry(
-        pools_, ecs_detail::type_slot<T>(), [] { return std::make_unique<ecs_detail::Pool<T>>(); }));
+    auto& slot = ecs_detail::slot_at(pools_, ecs_detail::type_slot<T>());
+    if (!slot) slot = std::make_unique<ecs_detail::Pool<T>>();
+    return static_cast<ecs_detail::Pool<T>&>(*slot);
   }
   template <class T>
   ecs_detail::Resource<T>& resource() const {
