@@ -305,6 +305,10 @@ test('the drawing buffer follows the canvas without the module reading layout in
   const readsAtStart = await page.evaluate(() => window.geometryReads);
   await page.setViewportSize({ width: 400, height: 240 });
   await until(page, () => scene.width === 400 && scene.height === 240);
+  // Browser zoom changes the device pixels per CSS pixel with the size.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 240, height: 135, deviceScaleFactor: 2, mobile: false });
+  await until(page, () => scene.width === 480 && scene.height === 270);
   await moreStates(page);
   assert.equal(await page.evaluate(() => window.geometryReads), readsAtStart);
   await page.close();

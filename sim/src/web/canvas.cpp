@@ -14,15 +14,22 @@ namespace {
 // comes from a resize observer, which the browser calls after its own layout:
 // asking for the element's size in a frame, after the page's panels have
 // written their texts, would force a layout of the whole page in every frame.
-// It is read once here, at the start, so the first frame has it.
+// It is read once here, at the start, so the first frame has it. The device
+// pixel ratio (browser zoom, a move to a denser screen) is kept the same way,
+// rather than asked for in every frame.
 EM_JS(int, watch_size, (const char* selector, double* size), {
   const canvas = document.querySelector(UTF8ToString(selector));
   if (!canvas) return 0;
   canvas.style.width = '100%';
   canvas.style.height = '100%';
+  const keepRatio = () => {
+    HEAPF64[(size >> 3) + 2] = devicePixelRatio;
+  };
+  // Browser zoom changes the ratio and the CSS size together.
   const put = (width, height) => {
     HEAPF64[size >> 3] = width;
     HEAPF64[(size >> 3) + 1] = height;
+    keepRatio();
   };
   const rect = canvas.getBoundingClientRect();
   put(rect.width, rect.height);
@@ -32,6 +39,13 @@ EM_JS(int, watch_size, (const char* selector, double* size), {
     if (box) put(box.inlineSize, box.blockSize);
     else put(entry.contentRect.width, entry.contentRect.height);
   }).observe(canvas);
+  // A new ratio at the same CSS size (a move to a denser screen) is told by a
+  // media query on the current resolution, which fires once it no longer holds.
+  const watchResolution = () => {
+    keepRatio();
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', watchResolution, { once: true });
+  };
+  watchResolution();
   return 1;
 });
 
@@ -71,7 +85,7 @@ Canvas open_canvas(const char* selector) {
 bool fit_canvas(const Canvas& canvas, Viewport& viewport) {
   if (!canvas.size) return false;
   const double css_width = canvas.size->width, css_height = canvas.size->height;
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = canvas.size->ratio;
   // A canvas hidden by the page (size 0) keeps a 1x1 buffer rather than none.
   const int width = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(css_height * ratio)));

@@ -5,10 +5,12 @@
 
 #include "components.h"
 
-// The canvas's size on screen in CSS pixels, as the page's layout last reported it.
+// The canvas's size on screen in CSS pixels, as the page's layout last reported
+// it, and the device pixels per CSS pixel, as the browser last reported them.
 struct CssSize {
   double width = 0;
   double height = 0;
+  double ratio = 1;
 };
 
 struct Canvas {
@@ -16,7 +18,8 @@ struct Canvas {
   // 0 when the browser gave no WebGL2 context: the simulation still runs and
   // publishes, it only draws nothing.
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
-  // Written by the page's resize observer; lives as long as the page. Null
+  // Written by the page's resize observer and resolution watch; lives as long
+  // as the page. Null
   // when the page has no such canvas.
   CssSize* size = nullptr;
 };
