@@ -1,5 +1,6 @@
 #include "propagate.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "components.h"
@@ -13,28 +14,27 @@ struct Placed {
 
 class Propagation {
  public:
-  explicit Propagation(World& world) : world_(world) {}
+  // Entities are small integers, so the per-frame bookkeeping is flat vectors,
+  // sized once for every entity with a Transform so that a result stays where it
+  // is while its children are worked out.
+  Propagation(World& world, Entity end) : world_(world), state_(end, kTodo), placed_(end) {}
 
-  // Entities are small integers, so the per-frame bookkeeping is a flat vector.
   const Placed& resolve(Entity e) {
-    if (e >= state_.size()) {
-      state_.resize(e + 1, kTodo);
-      placed_.resize(e + 1);
-    }
-    if (state_[e] == kDone) return placed_[e];
+    Placed& out = placed_[e];
+    if (state_[e] == kDone) return out;
     state_[e] = kBusy;
 
-    Placed parent;
-    if (const Parent* p = world_.get<Parent>(e); p && p->entity != e && world_.has<Transform>(p->entity)) {
-      // A loop in the hierarchy is broken where it closes: that link counts as a root.
-      if (p->entity >= state_.size() || state_[p->entity] != kBusy) parent = resolve(p->entity);
-    }
+    // A loop in the hierarchy is broken where it closes: that link counts as a root.
+    const Placed* parent = nullptr;
+    if (const Parent* p = world_.get<Parent>(e);
+        p && p->entity != e && world_.has<Transform>(p->entity) && state_[p->entity] != kBusy)
+      parent = &resolve(p->entity);
 
-    Placed& out = placed_[e];
-    out.matrix = parent.matrix * world_.get<Transform>(e)->matrix();
+    const glm::mat4 local = world_.get<Transform>(e)->matrix();
+    out.matrix = parent ? parent->matrix * local : local;
     const Visibility* own = world_.get<Visibility>(e);
-    Visibility v = own ? *own : Visibility::Inherited;
-    out.visible = v == Visibility::Visible || (v == Visibility::Inherited && parent.visible);
+    const Visibility v = own ? *own : Visibility::Inherited;
+    out.visible = v == Visibility::Visible || (v == Visibility::Inherited && (!parent || parent->visible));
     state_[e] = kDone;
     return out;
   }
@@ -49,9 +49,13 @@ class Propagation {
 }  // namespace
 
 void propagate_transforms(World& world, const SystemRun&) {
-  Propagation propagation(world);
   std::vector<Entity> placed;
-  world.each<Transform>([&](Entity e, Transform&) { placed.push_back(e); });
+  Entity end = 0;
+  world.each<Transform>([&](Entity e, Transform&) {
+    placed.push_back(e);
+    end = std::max(end, e + 1);
+  });
+  Propagation propagation(world, end);
   for (Entity e : placed) {
     const Placed& p = propagation.resolve(e);
     world.add<GlobalTransform>(e, GlobalTransform{p.matrix});

@@ -1,6 +1,7 @@
 #include "draw_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -36,44 +37,67 @@ std::pair<std::uint32_t, std::uint32_t> pair_key(const DrawItem& item) {
   return {item.material.index, item.mesh.index};
 }
 
-// What the camera pass sorts by, worked out once per item rather than in every
-// comparison.
-struct SortKey {
-  bool blend;
-  float group;  // opaque: nearest depth of the item's mesh-material group
-  std::pair<std::uint32_t, std::uint32_t> pair;
-  float depth;
-  std::uint32_t item;
+// Floats as unsigned integers in the same order, so that a whole sort key is two
+// integer comparisons. -0 counts as +0, as it does for float comparison.
+std::uint32_t ordered_bits(float f) {
+  const float plus_zero = f + 0.0f;
+  std::uint32_t bits;
+  std::memcpy(&bits, &plus_zero, sizeof bits);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
 
-  bool operator<(const SortKey& o) const {
-    if (blend != o.blend) return !blend;
-    if (blend) return depth != o.depth ? depth > o.depth : item < o.item;
-    if (group != o.group) return group < o.group;
-    if (pair != o.pair) return pair < o.pair;
-    return depth != o.depth ? depth < o.depth : item < o.item;
-  }
+// What the camera pass sorts by, worked out once per item rather than in every
+// comparison. Opaque: group (the nearest depth of the item's mesh-material
+// pair), the pair's rank in pair order, depth, item. Blended, after them all:
+// depth far to near, item.
+struct SortKey {
+  std::uint64_t high;
+  std::uint64_t low;
+
+  bool operator<(const SortKey& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+struct PairGroup {
+  float nearest;
+  std::uint32_t rank = 0;
 };
 
 }  // namespace
 
 DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& view_projection) {
   DrawPlan plan;
-  std::map<std::pair<std::uint32_t, std::uint32_t>, float> nearest;  // per opaque pair
-  std::vector<SortKey> keys;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, PairGroup> groups;  // per opaque pair
+  std::vector<std::uint32_t> visible;
+  std::vector<PairGroup*> group_of;  // per visible item; null for blended ones
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (!sphere_in_view(view_projection, item.bounds)) continue;
-    keys.push_back({item.blend, 0.0f, pair_key(item), item.depth, i});
+    visible.push_back(i);
+    PairGroup* group = nullptr;
     if (!item.blend) {
-      auto [it, fresh] = nearest.emplace(pair_key(item), item.depth);
-      if (!fresh) it->second = std::min(it->second, item.depth);
+      auto [it, fresh] = groups.emplace(pair_key(item), PairGroup{item.depth});
+      if (!fresh) it->second.nearest = std::min(it->second.nearest, item.depth);
+      group = &it->second;
+    }
+    group_of.push_back(group);
+  }
+  std::uint32_t rank = 0;
+  for (auto& [pair, group] : groups) group.rank = rank++;
+
+  std::vector<SortKey> keys;
+  keys.reserve(visible.size());
+  for (std::size_t k = 0; k < visible.size(); ++k) {
+    const std::uint32_t i = visible[k];
+    const std::uint64_t depth = ordered_bits(items[i].depth);
+    if (const PairGroup* group = group_of[k]) {
+      keys.push_back({std::uint64_t{ordered_bits(group->nearest)} << 31 | group->rank, depth << 32 | i});
+    } else {
+      keys.push_back({std::uint64_t{1} << 63 | std::uint64_t{~ordered_bits(items[i].depth)}, i});
     }
   }
-  for (SortKey& k : keys)
-    if (!k.blend) k.group = nearest[k.pair];
   std::sort(keys.begin(), keys.end());
   plan.order.reserve(keys.size());
-  for (const SortKey& k : keys) plan.order.push_back(k.item);
+  for (const SortKey& k : keys) plan.order.push_back(static_cast<std::uint32_t>(k.low));
   for (std::uint32_t k = 0; k < plan.order.size(); ++k) {
     const DrawItem& item = items[plan.order[k]];
     DrawBatch* last = plan.batches.empty() ? nullptr : &plan.batches.back();

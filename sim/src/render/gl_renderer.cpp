@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "changed_spans.h"
 #include "components.h"
 #include "instance_data.h"
 #include "shader_sources.h"
@@ -200,11 +201,21 @@ void GlRenderer::upload_instances() {
     put(shadow_slots_[i], shadow_data_, shadow_plan_.batches[i].first, shadow_plan_.batches[i].count);
   if (merged_count_ > 0) put(merged_slot_, shadow_data_, merged_first_, merged_count_);
   if (slot_data_.empty()) return;
-  // A fresh store each frame lets the driver keep drawing last frame's data
-  // instead of waiting for it.
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot_data_.size() * sizeof(float)), slot_data_.data(),
-               GL_STREAM_DRAW);
+  if (slot_data_.size() != sent_instances_.size()) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot_data_.size() * sizeof(float)), slot_data_.data(),
+                 GL_DYNAMIC_DRAW);
+    sent_instances_ = slot_data_;
+    return;
+  }
+  // About a page apart, two changes go as one: the bytes between cost less to
+  // send than another call.
+  for (const FloatSpan& span : changed_spans(slot_data_, sent_instances_, 1024)) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(span.first * sizeof(float)),
+                    static_cast<GLsizeiptr>(span.count * sizeof(float)), slot_data_.data() + span.first);
+    std::copy_n(slot_data_.begin() + static_cast<std::ptrdiff_t>(span.first), span.count,
+                sent_instances_.begin() + static_cast<std::ptrdiff_t>(span.first));
+  }
 }
 
 // Sent only when it changed: most frames it did not, or only in the rotor discs'

@@ -2,23 +2,16 @@
 
 #include <cstring>
 
-namespace {
-
-// FNV-1a over the merged entities and what they carry, to notice any change.
-void mix(std::uint64_t& h, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-}
-
-}  // namespace
-
+// A caster merged last frame that is merged again has kept its mesh and world
+// matrix, so the set changed exactly when one joined or fewer stayed.
 bool StaticCasters::update(const std::vector<DrawItem>& items, std::vector<bool>& merged) {
   ++frame_;
   merged.assign(items.size(), false);
-  std::uint64_t signature = kNoCasters;
+  std::size_t joined = 0, stayed = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (!item.casts_shadow) continue;
+    if (item.entity >= seen_.size()) seen_.resize(item.entity + 1);
     Seen& s = seen_[item.entity];
     const bool same = s.frame + 1 == frame_ && s.mesh == item.mesh.index &&
                       std::memcmp(&s.world, &item.world, sizeof(glm::mat4)) == 0;
@@ -28,14 +21,10 @@ bool StaticCasters::update(const std::vector<DrawItem>& items, std::vector<bool>
     s.frame = frame_;
     if (s.still < kStillFrames) continue;
     merged[i] = true;
-    mix(signature, &item.entity, sizeof(item.entity));
-    mix(signature, &item.mesh.index, sizeof(item.mesh.index));
-    mix(signature, &item.world, sizeof(glm::mat4));
+    ++(s.still == kStillFrames ? joined : stayed);
   }
-  // Forget entities that were not drawn this frame, so the table does not grow.
-  for (auto it = seen_.begin(); it != seen_.end();) it = it->second.frame == frame_ ? std::next(it) : seen_.erase(it);
-  const bool changed = signature != signature_;
-  signature_ = signature;
+  const bool changed = joined > 0 || stayed != merged_count_;
+  merged_count_ = joined + stayed;
   return changed;
 }
 

@@ -5,7 +5,6 @@
 // world matrix has not changed for a while; the merge is redone only when the
 // set of still casters, or one of them, changes.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,9 +36,9 @@ class StaticCasters {
     int still = 0;
     std::uint64_t frame = 0;
   };
-  std::unordered_map<Entity, Seen> seen_;
+  // By entity, as the world keeps its components: an entry left by an entity
+  // that is no longer drawn is stale by its frame.
+  std::vector<Seen> seen_;
   std::uint64_t frame_ = 0;
-  // FNV-1a offset basis: the signature of no merged casters, which needs no mesh.
-  static constexpr std::uint64_t kNoCasters = 1469598103934665603ull;
-  std::uint64_t signature_ = kNoCasters;
+  std::size_t merged_count_ = 0;  // last frame's
 };

@@ -46,6 +46,30 @@ TEST(StaticCasters, StillCastersAreMergedOnceAndMovingOnesNever) {
   EXPECT_EQ(merged, (std::vector<bool>{false, false, false}));
 }
 
+TEST(StaticCasters, AMergedCasterNoLongerDrawnRebuildsTheMerge) {
+  Frames f;
+  f.items[1].casts_shadow = true;
+  StaticCasters statics;
+  std::vector<bool> merged;
+  for (int frame = 0; frame <= StaticCasters::kStillFrames; ++frame) statics.update(f.items, merged);
+  EXPECT_EQ(merged, (std::vector<bool>{true, true, false}));
+  EXPECT_FALSE(statics.update(f.items, merged));
+
+  // Hidden: it is left out of the frame's items.
+  const DrawItem hidden = f.items[1];
+  f.items.erase(f.items.begin() + 1);
+  EXPECT_TRUE(statics.update(f.items, merged));
+  EXPECT_EQ(merged, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(statics.update(f.items, merged));
+
+  // Shown again, it counts as still only after a while.
+  f.items.insert(f.items.begin() + 1, hidden);
+  int rebuilds = 0;
+  for (int frame = 0; frame <= StaticCasters::kStillFrames; ++frame) rebuilds += statics.update(f.items, merged) ? 1 : 0;
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_EQ(merged, (std::vector<bool>{true, true, false}));
+}
+
 TEST(StaticCasters, MergeCarriesWorldPositionsAndOffsetsIndices) {
   Frames f;
   std::vector<bool> merged = {true, true, false};
