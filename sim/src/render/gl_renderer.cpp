@@ -188,12 +188,16 @@ void GlRenderer::place_instances() {
   if (merged_count_ > 0) merged_slot_ = slots_.place({kMergedPass, 0, 0, 0}, merged_count_, kShadowInstanceFloats);
 }
 
+// The buffer's store is made anew only when the slots need more room; otherwise
+// only the instances that changed are sent.
 void GlRenderer::upload_instances() {
+  const bool new_store = slot_data_.size() != slots_.total_floats();
   slot_data_.resize(slots_.total_floats());
-  auto put = [this](std::uint32_t slot, const std::vector<float>& from, std::uint32_t first, std::uint32_t count) {
+  std::vector<FloatSpan> changed;
+  auto put = [&](std::uint32_t slot, const std::vector<float>& from, std::uint32_t first, std::uint32_t count) {
     const InstanceSlot& s = slots_.slot(slot);
-    std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(first) * s.floats,
-                static_cast<std::size_t>(count) * s.floats, slot_data_.begin() + static_cast<std::ptrdiff_t>(s.offset));
+    copy_changed(from.data() + static_cast<std::size_t>(first) * s.floats, slot_data_.data() + s.offset, s.offset,
+                 static_cast<std::size_t>(count) * s.floats, s.floats, changed);
   };
   for (std::size_t i = 0; i < plan_.batches.size(); ++i)
     put(camera_slots_[i], camera_data_, plan_.batches[i].first, plan_.batches[i].count);
@@ -202,20 +206,16 @@ void GlRenderer::upload_instances() {
   if (merged_count_ > 0) put(merged_slot_, shadow_data_, merged_first_, merged_count_);
   if (slot_data_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  if (slot_data_.size() != sent_instances_.size()) {
+  if (new_store) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slot_data_.size() * sizeof(float)), slot_data_.data(),
                  GL_DYNAMIC_DRAW);
-    sent_instances_ = slot_data_;
     return;
   }
   // About a page apart, two changes go as one: the bytes between cost less to
   // send than another call.
-  for (const FloatSpan& span : changed_spans(slot_data_, sent_instances_, 1024)) {
+  for (const FloatSpan& span : joined_spans(std::move(changed), 1024))
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(span.first * sizeof(float)),
                     static_cast<GLsizeiptr>(span.count * sizeof(float)), slot_data_.data() + span.first);
-    std::copy_n(slot_data_.begin() + static_cast<std::ptrdiff_t>(span.first), span.count,
-                sent_instances_.begin() + static_cast<std::ptrdiff_t>(span.first));
-  }
 }
 
 // Sent only when it changed: most frames it did not, or only in the rotor discs'

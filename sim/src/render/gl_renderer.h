@@ -135,8 +135,7 @@ class GlRenderer {
   std::vector<std::uint32_t> camera_slots_;  // per camera batch
   std::vector<std::uint32_t> shadow_slots_;  // per shadow batch
   std::uint32_t merged_slot_ = 0;
-  std::vector<float> slot_data_;             // the instance buffer's contents this frame
-  std::vector<float> sent_instances_;        // what the instance buffer holds
+  std::vector<float> slot_data_;             // what the instance buffer holds
   StaticCasters statics_;
   std::vector<bool> merged_;       // per item: drawn through merged_mesh_
   GpuMesh merged_mesh_;
