@@ -48,13 +48,14 @@ TEST(FrameClock, FrameTimeSeenBySystemsIsLimited) {
   EXPECT_DOUBLE_EQ(app.world.res<Time>().elapsed, 0.25);
 }
 
-TEST(FrameOrder, StartupOnceThenFixedStepsThenTheChainThenLate) {
+TEST(FrameOrder, StartupOnceThenFirstThenFixedStepsThenTheChainThenLate) {
   App app;
   app.world.insert_resource(Log{});
   auto logger = [](const char* name) {
     return [name](World& w, const SystemRun&) { w.res_mut<Log>().lines.push_back(name); };
   };
   app.startup.add(logger("startup"));
+  app.first.add(logger("opening"));
   app.fixed.add(logger("fixed"));
   app.frame.add(logger("first"));
   app.frame.add(logger("second"));
@@ -62,8 +63,8 @@ TEST(FrameOrder, StartupOnceThenFixedStepsThenTheChainThenLate) {
   app.update(0.0);
   app.update(2.0 / 120.0);
   EXPECT_EQ(app.world.res<Log>().lines,
-            (std::vector<std::string>{"startup", "first", "second", "late", "fixed", "fixed", "first",
-                                      "second", "late"}));
+            (std::vector<std::string>{"startup", "opening", "first", "second", "late", "opening", "fixed",
+                                      "fixed", "first", "second", "late"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's frame driver: a start-up schedule run once, a fixed-step schedule
-// fed by a clock that takes at most 0.25 s per frame, and the per-frame chain,
+// The engine's frame driver: a start-up schedule run once, a schedule that opens
+// every frame, a fixed-step schedule fed by a clock that takes at most 0.25 s per frame, and the per-frame chain,
 // followed by the engine's own late systems (transforms, drawing). The browser
 // loop that calls update() lives in the page edge; this stays testable natively.
 #include <cstdint>
@@ -29,6 +29,7 @@ class App {
 
   World world;
   Schedule startup;
+  Schedule first;  // before the fixed steps: what they read from outside, read once a frame
   Schedule fixed;
   Schedule frame;  // the simulation's per-frame chain, in order
   Schedule late;   // engine work after the chain: transform propagation, drawing
@@ -47,6 +48,7 @@ class App {
       startup.run(world);
       started_ = true;
     }
+    first.run(world);
     // A clock that ran backwards or gave no number counts as no time at all.
     float dt = raw_dt >= 0 ? static_cast<float>(raw_dt > kMaxFrame ? kMaxFrame : raw_dt) : 0.0f;
     Time& time = world.res_quiet<Time>();

@@ -9,9 +9,12 @@ void send_ready(World& world, const SystemRun&) {
   world.res<Page>().link->call("droneReady", ready_summary(world.res<FlightState>().spec));
 }
 
+// The page cannot move the sticks between two fixed steps of one frame: its
+// scripts run between frames.
+void read_sticks(World& world, const SystemRun&) { world.res_mut<StickInput>() = world.res<Page>().link->sticks(); }
+
 void flight_step(World& world, const SystemRun&) {
-  StickInput sticks = world.res<Page>().link->sticks();
-  flight_step(world.res_mut<FlightState>(), sticks, world.res<FixedClock>().step);
+  flight_step(world.res_mut<FlightState>(), world.res<StickInput>(), world.res<FixedClock>().step);
 }
 
 void apply_cmds(World& world, const SystemRun&) {

@@ -26,6 +26,7 @@ std::unique_ptr<App> start_module(const PageStart& start, std::unique_ptr<PageLi
   world.insert_resource(ClearColor{{0.62f, 0.77f, 0.93f, 1.0f}});
   world.res_mut<FixedClock>().step = 1.0f / 120.0f;
   world.insert_resource(initial_flight_state(tables->spec, take_off));
+  world.insert_resource(StickInput{});
   CamView view;
   if (start.cam) view.cam = *start.cam;
   view.aim = {take_off.at.x, 1.0f, take_off.at.y};
@@ -38,6 +39,7 @@ std::unique_ptr<App> start_module(const PageStart& start, std::unique_ptr<PageLi
 
   app->startup.add(System{send_ready});
   app->startup.add(System{setup_scene});
+  app->first.add(System{read_sticks});
   app->fixed.add(System{flight_step});
   app->frame.add(System{apply_cmds});
   app->frame.add(System{animate_drone});

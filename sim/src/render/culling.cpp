@@ -21,16 +21,22 @@ Sphere world_sphere(const Sphere& local, const glm::mat4& world) {
   return {glm::vec3(world * glm::vec4(local.center, 1.0f)), local.radius * scale};
 }
 
-bool sphere_in_view(const glm::mat4& m, const Sphere& s) {
+ViewVolume::ViewVolume(const glm::mat4& m) {
   // Planes of a clip volume -w <= x,y,z <= w, read from the matrix's rows.
   glm::vec4 row[4];
   for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
   const glm::vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
                                row[3] - row[1], row[3] + row[2], row[3] - row[2]};
-  for (const glm::vec4& p : planes) {
-    float len = glm::length(glm::vec3(p));
-    if (len == 0.0f) continue;
-    if ((glm::dot(glm::vec3(p), s.center) + p.w) / len < -s.radius) return false;
+  for (int i = 0; i < 6; ++i) {
+    planes_[i] = planes[i];
+    lengths_[i] = glm::length(glm::vec3(planes[i]));
+  }
+}
+
+bool ViewVolume::touches(const Sphere& s) const {
+  for (int i = 0; i < 6; ++i) {
+    if (lengths_[i] == 0.0f) continue;
+    if ((glm::dot(glm::vec3(planes_[i]), s.center) + planes_[i].w) / lengths_[i] < -s.radius) return false;
   }
   return true;
 }

@@ -17,9 +17,18 @@ Sphere mesh_bounds(const Mesh& mesh);
 // The sphere carried by a world matrix; the radius grows with the largest axis scale.
 Sphere world_sphere(const Sphere& local, const glm::mat4& world);
 
-// Whether the sphere touches the volume of a view-projection matrix (perspective
-// or orthographic), tested against its six planes.
-bool sphere_in_view(const glm::mat4& view_projection, const Sphere& s);
+// The volume a view-projection matrix (perspective or orthographic) sees, as its
+// six planes, read from the matrix once per view rather than once per sphere.
+class ViewVolume {
+ public:
+  explicit ViewVolume(const glm::mat4& view_projection);
+  // Whether the sphere touches the volume.
+  bool touches(const Sphere& s) const;
+
+ private:
+  glm::vec4 planes_[6];
+  float lengths_[6];  // of each plane's normal, as read; 0 for a plane that tests nothing
+};
 
 // Bounds per mesh handle, recomputed when a mesh changes.
 class MeshBoundsCache {

@@ -7,11 +7,11 @@
 
 #include "components.h"
 
-std::vector<DrawItem> collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds,
-                                    const glm::mat4& camera_world) {
+void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, const glm::mat4& camera_world,
+                   std::vector<DrawItem>& items) {
   const glm::vec3 eye = glm::vec3(camera_world[3]);
   const glm::vec3 forward = -glm::normalize(glm::vec3(camera_world[2]));
-  std::vector<DrawItem> items;
+  items.clear();
   world.each<Draw, GlobalTransform>([&](Entity e, Draw& draw, GlobalTransform& global) {
     if (const InheritedVisible* v = world.get<InheritedVisible>(e); v && !v->visible) return;
     if (!draw.mesh.valid() || draw.mesh.index >= assets.meshes.size()) return;
@@ -28,7 +28,6 @@ std::vector<DrawItem> collect_draws(World& world, const Assets& assets, MeshBoun
     item.casts_shadow = !item.blend && !world.has<NoShadow>(e);
     items.push_back(item);
   });
-  return items;
 }
 
 namespace {
@@ -69,9 +68,10 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
   std::map<std::pair<std::uint32_t, std::uint32_t>, PairGroup> groups;  // per opaque pair
   std::vector<std::uint32_t> visible;
   std::vector<PairGroup*> group_of;  // per visible item; null for blended ones
+  const ViewVolume volume(view_projection);
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
-    if (!sphere_in_view(view_projection, item.bounds)) continue;
+    if (!volume.touches(item.bounds)) continue;
     visible.push_back(i);
     PairGroup* group = nullptr;
     if (!item.blend) {
@@ -114,10 +114,11 @@ ShadowPlan plan_shadow_pass(const std::vector<DrawItem>& items,
                             const std::vector<glm::mat4>& cascade_view_projections,
                             const std::vector<bool>& skip) {
   ShadowPlan plan;
+  const std::vector<ViewVolume> volumes(cascade_view_projections.begin(), cascade_view_projections.end());
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     if (!items[i].casts_shadow || (i < skip.size() && skip[i])) continue;
-    for (std::uint32_t c = 0; c < cascade_view_projections.size(); ++c)
-      if (sphere_in_view(cascade_view_projections[c], items[i].bounds)) plan.casters.push_back({i, c});
+    for (std::uint32_t c = 0; c < volumes.size(); ++c)
+      if (volumes[c].touches(items[i].bounds)) plan.casters.push_back({i, c});
   }
   std::stable_sort(plan.casters.begin(), plan.casters.end(), [&](const ShadowCaster& a, const ShadowCaster& b) {
     return items[a.item].mesh < items[b.item].mesh;

@@ -39,9 +39,10 @@ struct DrawPlan {
 };
 
 // Every entity with Draw and GlobalTransform whose inherited visibility is on and
-// whose handles name stored assets.
-std::vector<DrawItem> collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds,
-                                    const glm::mat4& camera_world);
+// whose handles name stored assets, written over `items` so that a frame reuses
+// the last one's storage.
+void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, const glm::mat4& camera_world,
+                   std::vector<DrawItem>& items);
 
 // The camera pass: items inside the view, opaque ones first, grouped by material
 // and mesh with the groups front to back (nearer groups fill the depth buffer

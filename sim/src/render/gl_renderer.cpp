@@ -136,7 +136,7 @@ bool GlRenderer::draw(World& world) {
   FrameView fv = frame_view(world, quality_.shadow_tile);
   if (!fv.has_camera || !world.has_resource<Assets>()) return false;
   const Assets& assets = world.res<Assets>();
-  items_ = collect_draws(world, assets, bounds_, fv.camera_world);
+  collect_draws(world, assets, bounds_, fv.camera_world, items_);
   plan_ = plan_camera_pass(items_, fv.view_projection);
   std::vector<glm::mat4> cascades;
   for (const CascadeView& c : fv.sun.cascades) {

@@ -19,7 +19,7 @@ struct Planned {
 Planned plan(SceneBuilder& s) {
   MeshBoundsCache bounds;
   Planned p;
-  p.items = collect_draws(s.world, s.assets, bounds, kCameraWorld);
+  collect_draws(s.world, s.assets, bounds, kCameraWorld, p.items);
   p.plan = plan_camera_pass(p.items, kViewProjection);
   return p;
 }
@@ -123,7 +123,8 @@ TEST(ShadowPlan, OpaqueCastersPerCascadeBatchedByMeshAcrossMaterials) {
   s.world.add(ring, NoShadow{});
   s.draw({0, 0, -60}, box, red);    // only in the far cascade
   MeshBoundsCache bounds;
-  std::vector<DrawItem> items = collect_draws(s.world, s.assets, bounds, kCameraWorld);
+  std::vector<DrawItem> items;
+  collect_draws(s.world, s.assets, bounds, kCameraWorld, items);
   glm::mat4 light = glm::lookAt(glm::vec3(0), glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
   std::vector<glm::mat4> cascades = {glm::ortho(-10.f, 10.f, -10.f, 20.f, -50.f, 50.f) * light,
                                      glm::ortho(-80.f, 80.f, -10.f, 100.f, -50.f, 50.f) * light};
