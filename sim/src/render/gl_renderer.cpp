@@ -16,6 +16,25 @@
 
 namespace {
 
+// Uniforms of the program in use, each sent only when it differs from what the
+// program holds.
+void send(SentUniforms& sent, GLint at, int v) {
+  if (sent.change(at, &v, sizeof v)) glUniform1i(at, v);
+}
+void send(SentUniforms& sent, GLint at, float v) {
+  if (sent.change(at, &v, sizeof v)) glUniform1f(at, v);
+}
+void send(SentUniforms& sent, GLint at, const glm::vec2& v) {
+  if (sent.change(at, &v, sizeof v)) glUniform2f(at, v.x, v.y);
+}
+void send(SentUniforms& sent, GLint at, const glm::vec3& v) {
+  if (sent.change(at, &v, sizeof v)) glUniform3fv(at, 1, glm::value_ptr(v));
+}
+void send_matrices(SentUniforms& sent, GLint at, const GLfloat* m, int count) {
+  if (sent.change(at, m, sizeof(GLfloat) * 16 * static_cast<std::size_t>(count)))
+    glUniformMatrix4fv(at, count, GL_FALSE, m);
+}
+
 constexpr int kMaxCascades = 4;
 constexpr GLuint kShadowUnit = 1;
 
@@ -297,9 +316,9 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   GLfloat matrices[16 * kMaxCascades] = {};
   for (int i = 0; i < tiles; ++i)
     std::copy_n(glm::value_ptr(fv.sun.cascades[i].view_projection), 16, matrices + 16 * i);
-  glUniformMatrix4fv(shadow_.cascade_matrix, kMaxCascades, GL_FALSE, matrices);
-  glUniform1i(shadow_.cascade_count, tiles);
-  glUniform1f(shadow_.tile_size, static_cast<float>(quality_.shadow_tile));
+  send_matrices(shadow_uniforms_, shadow_.cascade_matrix, matrices, kMaxCascades);
+  send(shadow_uniforms_, shadow_.cascade_count, tiles);
+  send(shadow_uniforms_, shadow_.tile_size, static_cast<float>(quality_.shadow_tile));
 
   for (std::size_t i = 0; i < shadow_plan_.batches.size(); ++i) {
     const ShadowBatch& batch = shadow_plan_.batches[i];
@@ -317,21 +336,20 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
 }
 
 void GlRenderer::set_frame_uniforms(const FrameView& fv) {
-  glUniformMatrix4fv(mesh_.view_projection, 1, GL_FALSE, glm::value_ptr(fv.view_projection));
-  glUniform3fv(mesh_.eye, 1, glm::value_ptr(fv.eye));
-  glm::vec3 forward = -glm::normalize(glm::vec3(fv.camera_world[2]));
-  glUniform3fv(mesh_.forward, 1, glm::value_ptr(forward));
-  glm::vec3 to_sun = -fv.sun.direction;
-  glUniform3fv(mesh_.to_sun, 1, glm::value_ptr(to_sun));
-  glUniform3fv(mesh_.sun_radiance, 1, glm::value_ptr(fv.sun.radiance));
-  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(fv.ambient));
-  glUniform1i(mesh_.fog, fv.fog ? 1 : 0);
-  glUniform3fv(mesh_.fog_color, 1, glm::value_ptr(fv.fog_color));
-  glUniform2f(mesh_.fog_range, fv.fog_start, fv.fog_end);
+  SentUniforms& sent = mesh_uniforms_;
+  send_matrices(sent, mesh_.view_projection, glm::value_ptr(fv.view_projection), 1);
+  send(sent, mesh_.eye, fv.eye);
+  send(sent, mesh_.forward, -glm::normalize(glm::vec3(fv.camera_world[2])));
+  send(sent, mesh_.to_sun, -fv.sun.direction);
+  send(sent, mesh_.sun_radiance, fv.sun.radiance);
+  send(sent, mesh_.ambient, fv.ambient);
+  send(sent, mesh_.fog, fv.fog ? 1 : 0);
+  send(sent, mesh_.fog_color, fv.fog_color);
+  send(sent, mesh_.fog_range, glm::vec2(fv.fog_start, fv.fog_end));
 
   const int tiles = static_cast<int>(std::min<std::size_t>(fv.sun.cascades.size(), kMaxCascades));
-  glUniform1i(mesh_.shadows, tiles > 0 ? 1 : 0);
-  glUniform1i(mesh_.cascade_count, tiles);
+  send(sent, mesh_.shadows, tiles > 0 ? 1 : 0);
+  send(sent, mesh_.cascade_count, tiles);
   GLfloat matrices[16 * kMaxCascades] = {};
   GLfloat info[4 * kMaxCascades] = {};
   for (int i = 0; i < tiles; ++i) {
@@ -341,10 +359,10 @@ void GlRenderer::set_frame_uniforms(const FrameView& fv) {
     info[4 * i + 1] = c.far;
     info[4 * i + 2] = c.texel_world;
   }
-  glUniformMatrix4fv(mesh_.cascade_matrix, kMaxCascades, GL_FALSE, matrices);
-  glUniform4fv(mesh_.cascade_info, kMaxCascades, info);
-  glUniform1f(mesh_.depth_bias, fv.sun.depth_bias);
-  glUniform1f(mesh_.normal_bias, fv.sun.normal_bias);
+  send_matrices(sent, mesh_.cascade_matrix, matrices, kMaxCascades);
+  if (sent.change(mesh_.cascade_info, info, sizeof info)) glUniform4fv(mesh_.cascade_info, kMaxCascades, info);
+  send(sent, mesh_.depth_bias, fv.sun.depth_bias);
+  send(sent, mesh_.normal_bias, fv.sun.normal_bias);
   bind_texture(kShadowUnit, tiles > 0 ? atlas_.texture() : 0);
 }
 

@@ -120,6 +120,7 @@ class GlRenderer {
   Sent<bool> depth_test_, blend_, cull_, polygon_offset_;
   Sent<float> depth_bias_;
   Sent<std::uint32_t> material_page_;  // bound to the material block's binding
+  SentUniforms mesh_uniforms_, shadow_uniforms_;
   MeshBoundsCache bounds_;
   VersionedCache<Material, MaterialParams> materials_;
   MaterialBlock material_block_;
