@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, visible, SKIP } from './page-lib.js';
+import { openTrainer, waitState, visible, controlBoxes, overlaps, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser({ hasTouch: true }); });
@@ -84,46 +84,6 @@ test('touch sticks arm, climb, follow the later finger and centre on release', {
   await f.lift(1);
   await page.close();
 });
-
-// Boxes of what the learner touches or reads, as shown on the page.
-function controlBoxes() {
-  const parts = [
-    ...[...document.querySelectorAll('#top .pill')].map((el, i) => [`top pill ${i}`, el]),
-    ['gauges', document.getElementById('hud')],
-    ['minimap', document.getElementById('map')],
-    ['altitude bar', document.getElementById('altbar')],
-    ['task board', document.getElementById('task')],
-    ['control bar', document.getElementById('bar')],
-    ['left stick', document.getElementById('st-l')],
-    ['right stick', document.getElementById('st-r')],
-  ];
-  const out = [];
-  for (const [name, el] of parts) {
-    if (el.closest('.hidden') || getComputedStyle(el).display === 'none') continue;
-    // A stick's caption stands above its circle and belongs to it.
-    const els = [el, ...el.querySelectorAll(':scope > .lbl')];
-    const rs = els.map((e) => e.getBoundingClientRect());
-    const box = {
-      name,
-      left: Math.min(...rs.map((r) => r.left)), top: Math.min(...rs.map((r) => r.top)),
-      right: Math.max(...rs.map((r) => r.right)), bottom: Math.max(...rs.map((r) => r.bottom)),
-    };
-    out.push(box);
-  }
-  return out;
-}
-
-function overlaps(boxes) {
-  const found = [];
-  for (let i = 0; i < boxes.length; i++) {
-    for (let j = i + 1; j < boxes.length; j++) {
-      const a = boxes[i];
-      const c = boxes[j];
-      if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) found.push(`${a.name} × ${c.name}`);
-    }
-  }
-  return found;
-}
 
 for (const [w, h] of [[844, 390], [390, 844]]) {
   test(`on a ${w} × ${h} phone no control of the touch layout overlaps another`, { skip: SKIP }, async () => {
