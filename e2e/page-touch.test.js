@@ -109,3 +109,19 @@ for (const [w, h] of [[844, 390], [390, 844]]) {
     await page.close();
   });
 }
+
+// Attitude mode with the motors running gives the control bar its longest texts.
+for (const [w, h] of [[390, 844], [360, 640]]) {
+  test(`on a ${w} × ${h} phone the control bar stays on the screen in attitude mode with the motors running`, { skip: SKIP }, async () => {
+    const page = await openTrainer(b, '', { width: w, height: h });
+    await page.evaluate(() => window.__drone.start('item', ['normal']));
+    await page.waitForFunction(() => !window.__drone.exam.waitStart);
+    await page.tap('#mode');
+    await page.tap('#arm');
+    await waitState(page, "s.mode === 'atti' && s.armed");
+    await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
+    const bar = await page.evaluate(controlBoxes).then((boxes) => boxes.find((x) => x.name === 'control bar'));
+    assert.ok(bar.left >= 0 && bar.right <= w, `control bar inside the page: ${JSON.stringify(bar)}`);
+    await page.close();
+  });
+}
