@@ -119,7 +119,8 @@ for (const [w, h] of [[390, 844], [360, 640]]) {
     await page.tap('#mode');
     await page.tap('#arm');
     await waitState(page, "s.mode === 'atti' && s.armed");
-    await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
+    await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)'
+      && document.getElementById('arm').textContent === '⏹ 시동 끄기');
     const bar = await page.evaluate(controlBoxes).then((boxes) => boxes.find((x) => x.name === 'control bar'));
     assert.ok(bar.left >= 0 && bar.right <= w, `control bar inside the page: ${JSON.stringify(bar)}`);
     await page.close();
