@@ -71,3 +71,43 @@ export async function reopenWith(page, b, storage, query = '') {
   await page.goto(`${b.base}/index.html${query}`);
   await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
 }
+
+// Boxes of what the learner touches or reads, as shown on the page.
+export function controlBoxes() {
+  const parts = [
+    ...[...document.querySelectorAll('#top .pill')].map((el, i) => [`top pill ${i}`, el]),
+    ['gauges', document.getElementById('hud')],
+    ['minimap', document.getElementById('map')],
+    ['altitude bar', document.getElementById('altbar')],
+    ['task board', document.getElementById('task')],
+    ['control bar', document.getElementById('bar')],
+    ['left stick', document.getElementById('st-l')],
+    ['right stick', document.getElementById('st-r')],
+  ];
+  const out = [];
+  for (const [name, el] of parts) {
+    if (el.closest('.hidden') || getComputedStyle(el).display === 'none') continue;
+    // A stick's caption stands above its circle and belongs to it.
+    const els = [el, ...el.querySelectorAll(':scope > .lbl')];
+    const rs = els.map((e) => e.getBoundingClientRect());
+    const box = {
+      name,
+      left: Math.min(...rs.map((r) => r.left)), top: Math.min(...rs.map((r) => r.top)),
+      right: Math.max(...rs.map((r) => r.right)), bottom: Math.max(...rs.map((r) => r.bottom)),
+    };
+    out.push(box);
+  }
+  return out;
+}
+
+export function overlaps(boxes) {
+  const found = [];
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const a = boxes[i];
+      const c = boxes[j];
+      if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) found.push(`${a.name} × ${c.name}`);
+    }
+  }
+  return found;
+}

@@ -1,9 +1,10 @@
-// The menu over the flight, on a desktop window, a narrow one and touch screens:
-// its button in the top bar opens and closes it, also while it is open.
+// The top bar over the flight, on a desktop window, narrower ones, a tablet and
+// phones: its menu button opens and closes the menu, also while it is open, and
+// with the longest run name it covers none of a run's overlays.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, visible, SKIP } from './page-lib.js';
+import { openTrainer, visible, controlBoxes, overlaps, SKIP } from './page-lib.js';
 
 let desktop;
 let touch;
@@ -40,6 +41,28 @@ for (const [name, browser, viewport] of layouts) {
     // The card starts below the top bar, so the bar hides none of it.
     const [bar, card] = await Promise.all(['#top .pill:last-child', '#menu .card'].map((s) => page.locator(s).boundingBox()));
     assert.ok(card.y >= bar.y + bar.height, `card at ${card.y}, bar ends at ${bar.y + bar.height}`);
+    await page.close();
+  });
+}
+
+const between = [
+  ['desktop', () => desktop, { width: 800, height: 600 }],
+  ['desktop', () => desktop, { width: 700, height: 560 }],
+  ['touch', () => touch, { width: 768, height: 1024 }],
+];
+
+for (const [name, browser, viewport] of between) {
+  const { width: w, height: h } = viewport;
+  test(`${name} ${w} × ${h}: the top bar keeps clear of a run's overlays, whatever the run's name`, { skip: SKIP }, async () => {
+    const page = await openTrainer(browser(), '', viewport);
+    await page.evaluate(() => window.__drone.start('item', ['normal']));
+    await page.waitForSelector('#task:not(.hidden)');
+    assert.equal(await page.textContent('#mode-name'), '항목 연습 · 정상접근 및 착륙 (자세 모드)');
+    const boxes = await page.evaluate(controlBoxes);
+    for (const x of boxes) {
+      assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
+    }
+    assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
     await page.close();
   });
 }

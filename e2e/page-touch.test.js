@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, visible, SKIP } from './page-lib.js';
+import { openTrainer, waitState, visible, controlBoxes, overlaps, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser({ hasTouch: true }); });
@@ -85,46 +85,6 @@ test('touch sticks arm, climb, follow the later finger and centre on release', {
   await page.close();
 });
 
-// Boxes of what the learner touches or reads, as shown on the page.
-function controlBoxes() {
-  const parts = [
-    ...[...document.querySelectorAll('#top .pill')].map((el, i) => [`top pill ${i}`, el]),
-    ['gauges', document.getElementById('hud')],
-    ['minimap', document.getElementById('map')],
-    ['altitude bar', document.getElementById('altbar')],
-    ['task board', document.getElementById('task')],
-    ['control bar', document.getElementById('bar')],
-    ['left stick', document.getElementById('st-l')],
-    ['right stick', document.getElementById('st-r')],
-  ];
-  const out = [];
-  for (const [name, el] of parts) {
-    if (el.closest('.hidden') || getComputedStyle(el).display === 'none') continue;
-    // A stick's caption stands above its circle and belongs to it.
-    const els = [el, ...el.querySelectorAll(':scope > .lbl')];
-    const rs = els.map((e) => e.getBoundingClientRect());
-    const box = {
-      name,
-      left: Math.min(...rs.map((r) => r.left)), top: Math.min(...rs.map((r) => r.top)),
-      right: Math.max(...rs.map((r) => r.right)), bottom: Math.max(...rs.map((r) => r.bottom)),
-    };
-    out.push(box);
-  }
-  return out;
-}
-
-function overlaps(boxes) {
-  const found = [];
-  for (let i = 0; i < boxes.length; i++) {
-    for (let j = i + 1; j < boxes.length; j++) {
-      const a = boxes[i];
-      const c = boxes[j];
-      if (a.left < c.right && c.left < a.right && a.top < c.bottom && c.top < a.bottom) found.push(`${a.name} × ${c.name}`);
-    }
-  }
-  return found;
-}
-
 for (const [w, h] of [[844, 390], [390, 844]]) {
   test(`on a ${w} × ${h} phone no control of the touch layout overlaps another`, { skip: SKIP }, async () => {
     const page = await openTrainer(b, '', { width: w, height: h });
@@ -146,6 +106,23 @@ for (const [w, h] of [[844, 390], [390, 844]]) {
       assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
     }
     assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
+    await page.close();
+  });
+}
+
+// Attitude mode with the motors running gives the control bar its longest texts.
+for (const [w, h] of [[390, 844], [360, 640]]) {
+  test(`on a ${w} × ${h} phone the control bar stays on the screen in attitude mode with the motors running`, { skip: SKIP }, async () => {
+    const page = await openTrainer(b, '', { width: w, height: h });
+    await page.evaluate(() => window.__drone.start('item', ['normal']));
+    await page.waitForFunction(() => !window.__drone.exam.waitStart);
+    await page.tap('#mode');
+    await page.tap('#arm');
+    await waitState(page, "s.mode === 'atti' && s.armed");
+    await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)'
+      && document.getElementById('arm').textContent === '⏹ 시동 끄기');
+    const bar = await page.evaluate(controlBoxes).then((boxes) => boxes.find((x) => x.name === 'control bar'));
+    assert.ok(bar.left >= 0 && bar.right <= w, `control bar inside the page: ${JSON.stringify(bar)}`);
     await page.close();
   });
 }

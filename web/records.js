@@ -84,6 +84,7 @@ export class FlyTime {
   constructor(store) {
     this.store = store;
     this.map = parseFly(store.get(FLY_KEY));
+    this.unsaved = Object.create(null); // seconds counted since the last write, per learner
     this.dirty = 0;
   }
   sec(name) {
@@ -92,14 +93,23 @@ export class FlyTime {
   // Written every 5 s of counted time so that a crash loses little.
   add(name, dt) {
     this.map[name] = this.sec(name) + dt;
+    this.unsaved[name] = (this.unsaved[name] || 0) + dt;
     this.dirty += dt;
     if (this.dirty > 5) {
       this.dirty = 0;
       this.save();
     }
   }
+  // Another window of the page keeps its own map, read when it was opened, and
+  // writes it when it is left: this window's time goes onto what is stored now,
+  // and a learner's stored time never drops below what this window has seen.
   save() {
-    this.store.set(FLY_KEY, JSON.stringify(this.map));
+    const map = parseFly(this.store.get(FLY_KEY));
+    for (const [name, sec] of Object.entries(this.map)) {
+      map[name] = Math.max((map[name] || 0) + (this.unsaved[name] || 0), sec);
+    }
+    if (this.store.set(FLY_KEY, JSON.stringify(map))) this.unsaved = Object.create(null);
+    this.map = map;
   }
 }
 

@@ -57,6 +57,24 @@ test('flight time is written after more than 5 s, and whenever saved', () => {
   assert.equal(fly.dirty, 1, 'a save on leaving or a learner change keeps the count');
 });
 
+test('a second window of the page never writes its older flight time over this one\'s', () => {
+  const store = memStore({ [FLY_KEY]: '{"kim":100}' });
+  const mine = new FlyTime(store);
+  const other = new FlyTime(store); // opened before this window flew and left alone
+  mine.add('kim', 50);
+  mine.add('lee', 20);
+  mine.save();
+  other.save(); // closed last
+  assert.deepEqual(JSON.parse(store.data[FLY_KEY]), { kim: 150, lee: 20 });
+  other.add('park', 7);
+  other.add('kim', 1);
+  other.save();
+  mine.add('kim', 2);
+  mine.save();
+  assert.deepEqual(JSON.parse(store.data[FLY_KEY]), { kim: 153, lee: 20, park: 7 });
+  assert.equal(mine.sec('park'), 7, 'what the other window wrote is read back');
+});
+
 test('the log keeps the newest 500 entries and survives corrupt storage', () => {
   assert.deepEqual(parseLog('{"a":1}'), []);
   assert.deepEqual(parseLog('[null, 3, {"who":"kim"}]'), [{ who: 'kim' }]);
