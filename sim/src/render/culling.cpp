@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 Sphere mesh_bounds(const Mesh& mesh) {
   if (mesh.positions.empty()) return {};
@@ -39,4 +40,26 @@ bool ViewVolume::touches(const Sphere& s) const {
     if ((glm::dot(glm::vec3(planes_[i]), s.center) + planes_[i].w) / lengths_[i] < -s.radius) return false;
   }
   return true;
+}
+
+ScreenRect ScreenRect::joined(const ScreenRect& o) const {
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+ScreenRect screen_rect(const glm::mat4& m, const Sphere& s) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  // Far more than the difference rounding makes between these projections and
+  // the GPU's, and less than a pixel of a large view.
+  constexpr float kMargin = 1e-3f;
+  ScreenRect r{kInf, kInf, -kInf, -kInf};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 offset((corner & 1) ? s.radius : -s.radius, (corner & 2) ? s.radius : -s.radius,
+                           (corner & 4) ? s.radius : -s.radius);
+    const glm::vec4 clip = m * glm::vec4(s.center + offset, 1.0f);
+    if (!(clip.w > 1e-6f)) return {-kInf, -kInf, kInf, kInf};
+    const float x = clip.x / clip.w, y = clip.y / clip.w;
+    if (!std::isfinite(x) || !std::isfinite(y)) return {-kInf, -kInf, kInf, kInf};
+    r = r.joined({x, y, x, y});
+  }
+  return {r.x0 - kMargin, r.y0 - kMargin, r.x1 + kMargin, r.y1 + kMargin};
 }

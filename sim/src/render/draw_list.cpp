@@ -61,6 +61,42 @@ struct PairGroup {
   std::uint32_t rank = 0;
 };
 
+// Blended items that go to the GPU as one draw, far to near, with where on
+// screen each can show.
+struct BlendedRun {
+  Handle<Mesh> mesh;
+  Handle<Material> material;
+  std::vector<std::uint32_t> items;
+  std::vector<ScreenRect> rects;
+  ScreenRect all;  // around every rect
+};
+
+// The next blended item, nearer than all before it, joins the last run of its
+// mesh and material when it shares no pixel with anything drawn after that run:
+// where two draws cover different pixels, their order cannot show. Otherwise it
+// starts a run of its own.
+void join_blended(std::vector<BlendedRun>& runs, const DrawItem& item, std::uint32_t index, const ScreenRect& rect) {
+  auto covers_some_of = [&](const BlendedRun& run) {
+    return run.all.overlaps(rect) &&
+           std::any_of(run.rects.begin(), run.rects.end(), [&](const ScreenRect& r) { return r.overlaps(rect); });
+  };
+  BlendedRun* joined = nullptr;
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    if (run->mesh == item.mesh && run->material == item.material) {
+      joined = &*run;
+      break;
+    }
+    if (covers_some_of(*run)) break;
+  }
+  if (!joined) {
+    runs.push_back({item.mesh, item.material, {}, {}, rect});
+    joined = &runs.back();
+  }
+  joined->items.push_back(index);
+  joined->rects.push_back(rect);
+  joined->all = joined->all.joined(rect);
+}
+
 }  // namespace
 
 DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& view_projection) {
@@ -97,15 +133,26 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
   }
   std::sort(keys.begin(), keys.end());
   plan.order.reserve(keys.size());
-  for (const SortKey& k : keys) plan.order.push_back(static_cast<std::uint32_t>(k.low));
-  for (std::uint32_t k = 0; k < plan.order.size(); ++k) {
-    const DrawItem& item = items[plan.order[k]];
+  std::vector<BlendedRun> runs;
+  for (const SortKey& k : keys) {
+    const std::uint32_t i = static_cast<std::uint32_t>(k.low);
+    const DrawItem& item = items[i];
+    if (item.blend) {
+      join_blended(runs, item, i, screen_rect(view_projection, item.bounds));
+      continue;
+    }
     DrawBatch* last = plan.batches.empty() ? nullptr : &plan.batches.back();
-    if (last && last->mesh == item.mesh && last->material == item.material && last->blend == item.blend) {
+    if (last && last->mesh == item.mesh && last->material == item.material) {
       ++last->count;
     } else {
-      plan.batches.push_back({item.mesh, item.material, k, 1, item.blend});
+      plan.batches.push_back({item.mesh, item.material, static_cast<std::uint32_t>(plan.order.size()), 1, false});
     }
+    plan.order.push_back(i);
+  }
+  for (const BlendedRun& run : runs) {
+    plan.batches.push_back({run.mesh, run.material, static_cast<std::uint32_t>(plan.order.size()),
+                            static_cast<std::uint32_t>(run.items.size()), true});
+    plan.order.insert(plan.order.end(), run.items.begin(), run.items.end());
   }
   return plan;
 }

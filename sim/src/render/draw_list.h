@@ -46,9 +46,9 @@ void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, 
 
 // The camera pass: items inside the view, opaque ones first, grouped by material
 // and mesh with the groups front to back (nearer groups fill the depth buffer
-// first, so hidden fragments are rejected early), then blended ones strictly back
-// to front so that they composite correctly, batched only where neighbours share
-// mesh and material.
+// first, so hidden fragments are rejected early), then blended ones back to front
+// so that they composite correctly. A blended item is batched with earlier ones of
+// its mesh and material when it shares no pixel with anything drawn between.
 DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& view_projection);
 
 struct ShadowCaster {

@@ -95,6 +95,38 @@ TEST(DrawList, BlendedNeighboursShareABatchOnlyWhenAdjacent) {
   EXPECT_EQ(counts, (std::vector<std::uint32_t>{2, 1, 3}));
 }
 
+// Draws on different parts of the screen cover different pixels, so the marks
+// need not wait for the netting drawn between them.
+TEST(DrawList, BlendedItemsJoinAnEarlierRunWhenNothingBetweenSharesTheirPixels) {
+  SceneBuilder s;
+  auto mark = s.mesh();
+  auto net = s.mesh();
+  auto trail = s.material(AlphaMode::Blend);
+  auto netting = s.material(AlphaMode::Blend);
+  auto glass = s.material(AlphaMode::Blend);
+  for (float z : {-10.0f, -11.0f, -20.0f, -21.0f}) s.draw({-4, 0, z}, mark, trail);
+  s.draw({4, 0, -15}, net, netting);  // right of the marks
+  s.draw({-4, 0, -30}, net, glass);   // behind them: drawn first
+  Planned p = plan(s);
+  std::vector<float> depths;
+  for (std::uint32_t i : p.plan.order) depths.push_back(p.items[i].depth);
+  EXPECT_EQ(depths, (std::vector<float>{30, 21, 20, 11, 10, 15}));
+  std::vector<std::uint32_t> counts;
+  for (const DrawBatch& b : p.plan.batches) counts.push_back(b.count);
+  EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 4, 1}));
+}
+
+TEST(DrawList, ScreenRectsOverlapOnlyWhereTheirSpheresCanShowTogether) {
+  const Sphere left{{-4, 0, -10}, 0.5f}, right{{4, 0, -10}, 0.5f}, centre{{0, 0, -10}, 0.5f};
+  const Sphere behind{{0, 0, 5}, 0.5f}, across_eye{{3, 0, 0}, 4.0f};
+  EXPECT_FALSE(screen_rect(kViewProjection, left).overlaps(screen_rect(kViewProjection, right)));
+  EXPECT_FALSE(screen_rect(kViewProjection, left).overlaps(screen_rect(kViewProjection, centre)));
+  EXPECT_TRUE(screen_rect(kViewProjection, centre).overlaps(screen_rect(kViewProjection, Sphere{{0.2f, 0, -12}, 0.5f})));
+  // Reaching behind the eye, a sphere may show anywhere.
+  EXPECT_TRUE(screen_rect(kViewProjection, behind).overlaps(screen_rect(kViewProjection, left)));
+  EXPECT_TRUE(screen_rect(kViewProjection, across_eye).overlaps(screen_rect(kViewProjection, right)));
+}
+
 TEST(DrawList, CullsWhatTheCameraCannotSee) {
   SceneBuilder s;
   auto mesh = s.mesh();
