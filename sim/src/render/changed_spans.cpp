@@ -6,9 +6,17 @@
 
 namespace {
 
-// Bit for bit, so that an unchanged NaN is no change and -0 after +0 is one.
+// Bit for bit, so that an unchanged NaN is no change and -0 after +0 is one;
+// two floats at a time, the widest word WebAssembly compares in one step.
 bool same_bits(const float* a, const float* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i) {
     std::uint32_t x, y;
     std::memcpy(&x, a + i, sizeof x);
     std::memcpy(&y, b + i, sizeof y);

@@ -28,18 +28,23 @@ ViewVolume::ViewVolume(const glm::mat4& m) {
   for (int i = 0; i < 4; ++i) row[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
   const glm::vec4 planes[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
                                row[3] - row[1], row[3] + row[2], row[3] - row[2]};
-  for (int i = 0; i < 6; ++i) {
-    planes_[i] = planes[i];
-    lengths_[i] = glm::length(glm::vec3(planes[i]));
+  // Scaled to unit normals, so that a plane's value at a point is its distance.
+  // A plane without a normal tests nothing.
+  for (const glm::vec4& p : planes) {
+    const float length = glm::length(glm::vec3(p));
+    if (length > 0.0f) planes_[count_++] = p / length;
   }
 }
 
 bool ViewVolume::touches(const Sphere& s) const {
-  for (int i = 0; i < 6; ++i) {
-    if (lengths_[i] == 0.0f) continue;
-    if ((glm::dot(glm::vec3(planes_[i]), s.center) + planes_[i].w) / lengths_[i] < -s.radius) return false;
-  }
+  for (int i = 0; i < count_; ++i)
+    if (glm::dot(glm::vec3(planes_[i]), s.center) + planes_[i].w < -s.radius) return false;
   return true;
+}
+
+ScreenRect ScreenRect::none() {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  return {kInf, kInf, -kInf, -kInf};
 }
 
 ScreenRect ScreenRect::joined(const ScreenRect& o) const {
@@ -51,14 +56,18 @@ ScreenRect screen_rect(const glm::mat4& m, const Sphere& s) {
   // Far more than the difference rounding makes between these projections and
   // the GPU's, and less than a pixel of a large view.
   constexpr float kMargin = 1e-3f;
-  ScreenRect r{kInf, kInf, -kInf, -kInf};
+  const ScreenRect whole{-kInf, -kInf, kInf, kInf};
+  // The corners of the bounding cube are the centre's projection plus or minus
+  // the radius times each of the matrix's first three columns.
+  const glm::vec4 centre = m * glm::vec4(s.center, 1.0f);
+  const glm::vec4 axes[3] = {s.radius * m[0], s.radius * m[1], s.radius * m[2]};
+  ScreenRect r = ScreenRect::none();
   for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 offset((corner & 1) ? s.radius : -s.radius, (corner & 2) ? s.radius : -s.radius,
-                           (corner & 4) ? s.radius : -s.radius);
-    const glm::vec4 clip = m * glm::vec4(s.center + offset, 1.0f);
-    if (!(clip.w > 1e-6f)) return {-kInf, -kInf, kInf, kInf};
+    glm::vec4 clip = centre;
+    for (int axis = 0; axis < 3; ++axis) clip += (corner >> axis & 1) ? axes[axis] : -axes[axis];
+    if (!(clip.w > 1e-6f)) return whole;
     const float x = clip.x / clip.w, y = clip.y / clip.w;
-    if (!std::isfinite(x) || !std::isfinite(y)) return {-kInf, -kInf, kInf, kInf};
+    if (!std::isfinite(x) || !std::isfinite(y)) return whole;
     r = r.joined({x, y, x, y});
   }
   return {r.x0 - kMargin, r.y0 - kMargin, r.x1 + kMargin, r.y1 + kMargin};

@@ -21,6 +21,8 @@ Sphere world_sphere(const Sphere& local, const glm::mat4& world);
 struct ScreenRect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
+  // No part of the view: overlaps nothing, and joined to a rect gives that rect.
+  static ScreenRect none();
   bool overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
   ScreenRect joined(const ScreenRect& o) const;
 };
@@ -40,7 +42,7 @@ class ViewVolume {
 
  private:
   glm::vec4 planes_[6];
-  float lengths_[6];  // of each plane's normal, as read; 0 for a plane that tests nothing
+  int count_ = 0;
 };
 
 // Bounds per mesh handle, recomputed when a mesh changes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "components.h"
@@ -61,41 +62,63 @@ struct PairGroup {
   std::uint32_t rank = 0;
 };
 
-// Blended items that go to the GPU as one draw, far to near, with where on
-// screen each can show.
+// Blended items that go to the GPU as one draw, far to near.
 struct BlendedRun {
   Handle<Mesh> mesh;
   Handle<Material> material;
   std::vector<std::uint32_t> items;
+  // Where on screen each item can show (rects[k] is items[k]'s), worked out only
+  // once a later item has to pass the run: most marks of a trail join the run
+  // just before them, and never ask.
   std::vector<ScreenRect> rects;
-  ScreenRect all;  // around every rect
+  ScreenRect all = ScreenRect::none();  // around those worked out
 };
 
-// The next blended item, nearer than all before it, joins the last run of its
-// mesh and material when it shares no pixel with anything drawn after that run:
-// where two draws cover different pixels, their order cannot show. Otherwise it
-// starts a run of its own.
-void join_blended(std::vector<BlendedRun>& runs, const DrawItem& item, std::uint32_t index, const ScreenRect& rect) {
-  auto covers_some_of = [&](const BlendedRun& run) {
+// The blended items in order, far to near, each joining the last run of its mesh
+// and material when it shares no pixel with anything drawn after that run: where
+// two draws cover different pixels, their order cannot show. Otherwise it starts
+// a run of its own.
+class BlendedRuns {
+ public:
+  BlendedRuns(const std::vector<DrawItem>& items, const glm::mat4& view_projection)
+      : items_(items), view_projection_(view_projection) {}
+
+  void add(std::uint32_t index) {
+    const DrawItem& item = items_[index];
+    std::optional<ScreenRect> rect;
+    BlendedRun* joined = nullptr;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+      if (run->mesh == item.mesh && run->material == item.material) {
+        joined = &*run;
+        break;
+      }
+      if (!rect) rect = rect_of(index);
+      if (covers_some_of(*run, *rect)) break;
+    }
+    if (!joined) {
+      runs.push_back({item.mesh, item.material, {}, {}});
+      joined = &runs.back();
+    }
+    joined->items.push_back(index);
+  }
+
+  std::vector<BlendedRun> runs;
+
+ private:
+  ScreenRect rect_of(std::uint32_t index) const { return screen_rect(view_projection_, items_[index].bounds); }
+
+  bool covers_some_of(BlendedRun& run, const ScreenRect& rect) const {
+    while (run.rects.size() < run.items.size()) {
+      run.rects.push_back(rect_of(run.items[run.rects.size()]));
+      run.all = run.all.joined(run.rects.back());
+    }
     return run.all.overlaps(rect) &&
            std::any_of(run.rects.begin(), run.rects.end(), [&](const ScreenRect& r) { return r.overlaps(rect); });
-  };
-  BlendedRun* joined = nullptr;
-  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    if (run->mesh == item.mesh && run->material == item.material) {
-      joined = &*run;
-      break;
-    }
-    if (covers_some_of(*run)) break;
   }
-  if (!joined) {
-    runs.push_back({item.mesh, item.material, {}, {}, rect});
-    joined = &runs.back();
-  }
-  joined->items.push_back(index);
-  joined->rects.push_back(rect);
-  joined->all = joined->all.joined(rect);
-}
+
+  const std::vector<DrawItem>& items_;
+  const glm::mat4& view_projection_;
+};
 
 }  // namespace
 
@@ -133,12 +156,12 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
   }
   std::sort(keys.begin(), keys.end());
   plan.order.reserve(keys.size());
-  std::vector<BlendedRun> runs;
+  BlendedRuns blended(items, view_projection);
   for (const SortKey& k : keys) {
     const std::uint32_t i = static_cast<std::uint32_t>(k.low);
     const DrawItem& item = items[i];
     if (item.blend) {
-      join_blended(runs, item, i, screen_rect(view_projection, item.bounds));
+      blended.add(i);
       continue;
     }
     DrawBatch* last = plan.batches.empty() ? nullptr : &plan.batches.back();
@@ -149,7 +172,7 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
     }
     plan.order.push_back(i);
   }
-  for (const BlendedRun& run : runs) {
+  for (const BlendedRun& run : blended.runs) {
     plan.batches.push_back({run.mesh, run.material, static_cast<std::uint32_t>(plan.order.size()),
                             static_cast<std::uint32_t>(run.items.size()), true});
     plan.order.insert(plan.order.end(), run.items.begin(), run.items.end());
