@@ -24,6 +24,18 @@ Planned plan(SceneBuilder& s) {
   return p;
 }
 
+std::vector<float> depths_in_order(const Planned& p) {
+  std::vector<float> depths;
+  for (std::uint32_t i : p.plan.order) depths.push_back(p.items[i].depth);
+  return depths;
+}
+
+std::vector<std::uint32_t> batch_counts(const Planned& p) {
+  std::vector<std::uint32_t> counts;
+  for (const DrawBatch& b : p.plan.batches) counts.push_back(b.count);
+  return counts;
+}
+
 TEST(DrawList, SkipsHiddenEntitiesAndUnknownAssets) {
   SceneBuilder s;
   auto mesh = s.mesh();
@@ -72,48 +84,39 @@ TEST(DrawList, OpaqueGroupsFrontToBackThenBlendedBackToFront) {
   s.draw({0, 0, -40}, mesh, near_mat);
   s.draw({0, 0, -20}, mesh, glass);
   Planned p = plan(s);
-  std::vector<float> depths;
-  for (std::uint32_t i : p.plan.order) depths.push_back(p.items[i].depth);
-  EXPECT_EQ(depths, (std::vector<float>{5, 40, 50, 30, 20, 8}));
+  EXPECT_EQ(depths_in_order(p), (std::vector<float>{5, 40, 50, 30, 20, 8}));
   ASSERT_EQ(p.plan.batches.size(), 3u);  // near pair, far one, the glass run
   EXPECT_EQ(p.plan.batches[0].count, 2u);
   EXPECT_TRUE(p.plan.batches[2].blend);
   EXPECT_EQ(p.plan.batches[2].count, 3u);
 }
 
-TEST(DrawList, BlendedNeighboursShareABatchOnlyWhenAdjacent) {
+// Trail marks and netting, both see-through.
+struct BlendedScene {
   SceneBuilder s;
-  auto mark = s.mesh();
-  auto net = s.mesh();
-  auto trail = s.material(AlphaMode::Blend);
-  auto netting = s.material(AlphaMode::Blend);
-  for (float z : {-10.0f, -11.0f, -12.0f}) s.draw({0, 0, z}, mark, trail);
-  s.draw({0, 0, -15}, net, netting);
-  for (float z : {-20.0f, -21.0f}) s.draw({0, 0, z}, mark, trail);
-  std::vector<std::uint32_t> counts;
-  for (const DrawBatch& b : plan(s).plan.batches) counts.push_back(b.count);
-  EXPECT_EQ(counts, (std::vector<std::uint32_t>{2, 1, 3}));
+  Handle<Mesh> mark = s.mesh(), net = s.mesh();
+  Handle<Material> trail = s.material(AlphaMode::Blend), netting = s.material(AlphaMode::Blend);
+};
+
+TEST(DrawList, BlendedNeighboursShareABatchOnlyWhenAdjacent) {
+  BlendedScene b;
+  for (float z : {-10.0f, -11.0f, -12.0f}) b.s.draw({0, 0, z}, b.mark, b.trail);
+  b.s.draw({0, 0, -15}, b.net, b.netting);
+  for (float z : {-20.0f, -21.0f}) b.s.draw({0, 0, z}, b.mark, b.trail);
+  EXPECT_EQ(batch_counts(plan(b.s)), (std::vector<std::uint32_t>{2, 1, 3}));
 }
 
 // Draws on different parts of the screen cover different pixels, so the marks
 // need not wait for the netting drawn between them.
 TEST(DrawList, BlendedItemsJoinAnEarlierRunWhenNothingBetweenSharesTheirPixels) {
-  SceneBuilder s;
-  auto mark = s.mesh();
-  auto net = s.mesh();
-  auto trail = s.material(AlphaMode::Blend);
-  auto netting = s.material(AlphaMode::Blend);
-  auto glass = s.material(AlphaMode::Blend);
-  for (float z : {-10.0f, -11.0f, -20.0f, -21.0f}) s.draw({-4, 0, z}, mark, trail);
-  s.draw({4, 0, -15}, net, netting);  // right of the marks
-  s.draw({-4, 0, -30}, net, glass);   // behind them: drawn first
-  Planned p = plan(s);
-  std::vector<float> depths;
-  for (std::uint32_t i : p.plan.order) depths.push_back(p.items[i].depth);
-  EXPECT_EQ(depths, (std::vector<float>{30, 21, 20, 11, 10, 15}));
-  std::vector<std::uint32_t> counts;
-  for (const DrawBatch& b : p.plan.batches) counts.push_back(b.count);
-  EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 4, 1}));
+  BlendedScene b;
+  const Handle<Material> glass = b.s.material(AlphaMode::Blend);
+  for (float z : {-10.0f, -11.0f, -20.0f, -21.0f}) b.s.draw({-4, 0, z}, b.mark, b.trail);
+  b.s.draw({4, 0, -15}, b.net, b.netting);  // right of the marks
+  b.s.draw({-4, 0, -30}, b.net, glass);     // behind them: drawn first
+  Planned p = plan(b.s);
+  EXPECT_EQ(depths_in_order(p), (std::vector<float>{30, 21, 20, 11, 10, 15}));
+  EXPECT_EQ(batch_counts(p), (std::vector<std::uint32_t>{1, 4, 1}));
 }
 
 TEST(DrawList, ScreenRectsOverlapOnlyWhereTheirSpheresCanShowTogether) {
