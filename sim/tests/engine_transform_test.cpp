@@ -104,6 +104,34 @@ TEST(Propagation, VisibilityIsInheritedUnlessSetOnTheEntity) {
   }
 }
 
+// Places are kept from frame to frame: each later frame must still follow
+// whatever changed since, however far up the line.
+TEST(Propagation, LaterFramesFollowWhateverChanged) {
+  Tree t;
+  t.propagate();
+  t.world.get<Transform>(t.root)->translation = {20, 0, 0};
+  t.propagate();
+  expect_near(t.where(t.grandchild), {20, 2, -1}, "a moved root carries its line");
+
+  t.world.add(t.root, Visibility::Hidden);
+  t.propagate();
+  EXPECT_FALSE(t.visible(t.grandchild));
+  t.world.add(t.root, Visibility::Inherited);
+  t.propagate();
+  EXPECT_TRUE(t.visible(t.grandchild));
+
+  t.world.add(t.grandchild, Parent{t.root});
+  t.propagate();
+  expect_near(t.where(t.grandchild), {20, 0, -1}, "a new parent places the child");
+  t.world.remove<Parent>(t.grandchild);
+  t.propagate();
+  expect_near(t.where(t.grandchild), {0, 0, -1}, "without a parent it is a root");
+
+  t.world.remove<GlobalTransform>(t.child);
+  t.propagate();
+  expect_near(t.where(t.child), {20, 2, 0}, "a place taken away is given back");
+}
+
 TEST(Propagation, BrokenHierarchiesStillPlaceEveryEntity) {
   Tree t;
   Entity orphan = t.world.spawn();

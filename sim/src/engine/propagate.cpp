@@ -1,15 +1,36 @@
 #include "propagate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "components.h"
 
 namespace {
 
+// What an entity's world place was last worked out from. Nearly everything in the
+// field stands still, so an entity whose own inputs and parent's result are as
+// they were keeps the place it has, without a matrix product or a write.
+struct PlacedFrom {
+  bool known = false;
+  Transform local;
+  Entity parent = kNoEntity;  // kNoEntity: placed as a root
+  Visibility own = Visibility::Inherited;
+
+  bool same(const Transform& t, Entity p, Visibility v) const {
+    return known && parent == p && own == v && std::memcmp(&local, &t, sizeof(Transform)) == 0;
+  }
+};
+
+// Kept in the world from frame to frame, by entity.
+struct PropagationMemory {
+  std::vector<PlacedFrom> from;
+};
+
 struct Placed {
   glm::mat4 matrix{1.0f};
   bool visible = true;
+  bool changed = false;  // this frame
 };
 
 class Propagation {
@@ -17,7 +38,10 @@ class Propagation {
   // Entities are small integers, so the per-frame bookkeeping is flat vectors,
   // sized once for every entity with a Transform so that a result stays where it
   // is while its children are worked out.
-  Propagation(World& world, Entity end) : world_(world), state_(end, kTodo), placed_(end) {}
+  Propagation(World& world, Entity end, std::vector<PlacedFrom>& from)
+      : world_(world), from_(from), state_(end, kTodo), placed_(end) {
+    if (from_.size() < end) from_.resize(end);
+  }
 
   const Placed& resolve(Entity e) {
     Placed& out = placed_[e];
@@ -26,15 +50,32 @@ class Propagation {
 
     // A loop in the hierarchy is broken where it closes: that link counts as a root.
     const Placed* parent = nullptr;
+    Entity parent_entity = kNoEntity;
     if (const Parent* p = world_.get<Parent>(e);
-        p && p->entity != e && world_.has<Transform>(p->entity) && state_[p->entity] != kBusy)
+        p && p->entity != e && world_.has<Transform>(p->entity) && state_[p->entity] != kBusy) {
       parent = &resolve(p->entity);
+      parent_entity = p->entity;
+    }
 
-    const glm::mat4 local = world_.get<Transform>(e)->matrix();
-    out.matrix = parent ? parent->matrix * local : local;
+    const Transform& local = *world_.get<Transform>(e);
     const Visibility* own = world_.get<Visibility>(e);
     const Visibility v = own ? *own : Visibility::Inherited;
-    out.visible = v == Visibility::Visible || (v == Visibility::Inherited && (!parent || parent->visible));
+    PlacedFrom& from = from_[e];
+    const GlobalTransform* kept = world_.get<GlobalTransform>(e);
+    const InheritedVisible* kept_visible = world_.get<InheritedVisible>(e);
+    if ((!parent || !parent->changed) && from.same(local, parent_entity, v) && kept && kept_visible) {
+      out.matrix = kept->matrix;
+      out.visible = kept_visible->visible;
+      out.changed = false;
+    } else {
+      const glm::mat4 matrix = local.matrix();
+      out.matrix = parent ? parent->matrix * matrix : matrix;
+      out.visible = v == Visibility::Visible || (v == Visibility::Inherited && (!parent || parent->visible));
+      out.changed = true;
+      world_.add<GlobalTransform>(e, GlobalTransform{out.matrix});
+      world_.add<InheritedVisible>(e, InheritedVisible{out.visible});
+      from = {true, local, parent_entity, v};
+    }
     state_[e] = kDone;
     return out;
   }
@@ -42,6 +83,7 @@ class Propagation {
  private:
   enum : std::uint8_t { kTodo, kBusy, kDone };
   World& world_;
+  std::vector<PlacedFrom>& from_;
   std::vector<std::uint8_t> state_;
   std::vector<Placed> placed_;
 };
@@ -49,16 +91,13 @@ class Propagation {
 }  // namespace
 
 void propagate_transforms(World& world, const SystemRun&) {
+  if (!world.has_resource<PropagationMemory>()) world.insert_resource(PropagationMemory{});
   std::vector<Entity> placed;
   Entity end = 0;
   world.each<Transform>([&](Entity e, Transform&) {
     placed.push_back(e);
     end = std::max(end, e + 1);
   });
-  Propagation propagation(world, end);
-  for (Entity e : placed) {
-    const Placed& p = propagation.resolve(e);
-    world.add<GlobalTransform>(e, GlobalTransform{p.matrix});
-    world.add<InheritedVisible>(e, InheritedVisible{p.visible});
-  }
+  Propagation propagation(world, end, world.res_quiet<PropagationMemory>().from);
+  for (Entity e : placed) propagation.resolve(e);
 }

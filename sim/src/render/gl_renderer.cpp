@@ -6,7 +6,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 #include "changed_spans.h"
@@ -193,11 +192,19 @@ bool GlRenderer::draw(World& world) {
 }
 
 void GlRenderer::place_instances() {
-  // Blended batches of one pair may come several times in a frame.
-  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> seen;
+  // Blended batches of one pair may come several times in a frame; an opaque
+  // pair is one batch.
+  std::vector<std::pair<DrawBatch, std::uint32_t>> blended_seen;
+  auto nth_of = [&](const DrawBatch& b) -> std::uint32_t {
+    if (!b.blend) return 0;
+    for (auto& [seen, count] : blended_seen)
+      if (seen.mesh == b.mesh && seen.material == b.material) return count++;
+    blended_seen.push_back({b, 1});
+    return 0;
+  };
   camera_slots_.clear();
   for (const DrawBatch& b : plan_.batches) {
-    const std::uint32_t nth = seen[{b.mesh.index, b.material.index}]++;
+    const std::uint32_t nth = nth_of(b);
     camera_slots_.push_back(
         slots_.place({kCameraPass, b.mesh.index, b.material.index, nth}, b.count, kCameraInstanceFloats));
   }
