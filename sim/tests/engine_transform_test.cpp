@@ -130,6 +130,15 @@ TEST(Propagation, LaterFramesFollowWhateverChanged) {
   t.world.remove<GlobalTransform>(t.child);
   t.propagate();
   expect_near(t.where(t.child), {20, 2, 0}, "a place taken away is given back");
+
+  // Without a Transform for a frame, the child misses its parent's move.
+  const Transform local = *t.world.get<Transform>(t.child);
+  t.world.remove<Transform>(t.child);
+  t.world.get<Transform>(t.root)->translation = {30, 0, 0};
+  t.propagate();
+  t.world.add(t.child, local);
+  t.propagate();
+  expect_near(t.where(t.child), {30, 2, 0}, "a transform given back follows the moves it missed");
 }
 
 TEST(Propagation, BrokenHierarchiesStillPlaceEveryEntity) {

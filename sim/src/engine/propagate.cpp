@@ -1,6 +1,7 @@
 #include "propagate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,18 +13,22 @@ namespace {
 // field stands still, so an entity whose own inputs and parent's result are as
 // they were keeps the place it has, without a matrix product or a write.
 struct PlacedFrom {
-  bool known = false;
+  std::uint64_t run = 0;  // the propagation that placed it; 0 for never
   Transform local;
   Entity parent = kNoEntity;  // kNoEntity: placed as a root
   Visibility own = Visibility::Inherited;
 
-  bool same(const Transform& t, Entity p, Visibility v) const {
-    return known && parent == p && own == v && std::memcmp(&local, &t, sizeof(Transform)) == 0;
+  // Placed by the run just before, from the same inputs. An entity passed over
+  // by a run (its Transform taken away for a while) may have missed a move of
+  // its parent, so it is worked out again.
+  bool same(std::uint64_t this_run, const Transform& t, Entity p, Visibility v) const {
+    return run + 1 == this_run && parent == p && own == v && std::memcmp(&local, &t, sizeof(Transform)) == 0;
   }
 };
 
 // Kept in the world from frame to frame, by entity.
 struct PropagationMemory {
+  std::uint64_t runs = 0;
   std::vector<PlacedFrom> from;
 };
 
@@ -38,8 +43,8 @@ class Propagation {
   // Entities are small integers, so the per-frame bookkeeping is flat vectors,
   // sized once for every entity with a Transform so that a result stays where it
   // is while its children are worked out.
-  Propagation(World& world, Entity end, std::vector<PlacedFrom>& from)
-      : world_(world), from_(from), state_(end, kTodo), placed_(end) {
+  Propagation(World& world, Entity end, PropagationMemory& memory)
+      : world_(world), run_(++memory.runs), from_(memory.from), state_(end, kTodo), placed_(end) {
     if (from_.size() < end) from_.resize(end);
   }
 
@@ -63,10 +68,11 @@ class Propagation {
     PlacedFrom& from = from_[e];
     const GlobalTransform* kept = world_.get<GlobalTransform>(e);
     const InheritedVisible* kept_visible = world_.get<InheritedVisible>(e);
-    if ((!parent || !parent->changed) && from.same(local, parent_entity, v) && kept && kept_visible) {
+    if ((!parent || !parent->changed) && from.same(run_, local, parent_entity, v) && kept && kept_visible) {
       out.matrix = kept->matrix;
       out.visible = kept_visible->visible;
       out.changed = false;
+      from.run = run_;
     } else {
       const glm::mat4 matrix = local.matrix();
       out.matrix = parent ? parent->matrix * matrix : matrix;
@@ -74,7 +80,7 @@ class Propagation {
       out.changed = true;
       world_.add<GlobalTransform>(e, GlobalTransform{out.matrix});
       world_.add<InheritedVisible>(e, InheritedVisible{out.visible});
-      from = {true, local, parent_entity, v};
+      from = {run_, local, parent_entity, v};
     }
     state_[e] = kDone;
     return out;
@@ -83,6 +89,7 @@ class Propagation {
  private:
   enum : std::uint8_t { kTodo, kBusy, kDone };
   World& world_;
+  std::uint64_t run_;
   std::vector<PlacedFrom>& from_;
   std::vector<std::uint8_t> state_;
   std::vector<Placed> placed_;
@@ -98,6 +105,6 @@ void propagate_transforms(World& world, const SystemRun&) {
     placed.push_back(e);
     end = std::max(end, e + 1);
   });
-  Propagation propagation(world, end, world.res_quiet<PropagationMemory>().from);
+  Propagation propagation(world, end, world.res_quiet<PropagationMemory>());
   for (Entity e : placed) propagation.resolve(e);
 }
