@@ -1,8 +1,9 @@
 #pragma once
 // The engine's frame driver: a start-up schedule run once, a schedule that opens
-// every frame, a fixed-step schedule fed by a clock that takes at most 0.25 s per frame, and the per-frame chain,
-// followed by the engine's own late systems (transforms, drawing). The browser
-// loop that calls update() lives in the page edge; this stays testable natively.
+// every frame, a fixed-step schedule fed by a clock that takes at most 0.25 s per
+// frame, and the per-frame chain, followed by the engine's own late systems
+// (transforms, drawing). The browser loop that calls update() lives in the page
+// edge; this stays testable natively.
 #include <cstdint>
 
 #include "assets.h"

@@ -147,11 +147,11 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
   keys.reserve(visible.size());
   for (std::size_t k = 0; k < visible.size(); ++k) {
     const std::uint32_t i = visible[k];
-    const std::uint64_t depth = ordered_bits(items[i].depth);
+    const std::uint32_t depth = ordered_bits(items[i].depth);
     if (const PairGroup* group = group_of[k]) {
-      keys.push_back({std::uint64_t{ordered_bits(group->nearest)} << 31 | group->rank, depth << 32 | i});
+      keys.push_back({std::uint64_t{ordered_bits(group->nearest)} << 31 | group->rank, std::uint64_t{depth} << 32 | i});
     } else {
-      keys.push_back({std::uint64_t{1} << 63 | std::uint64_t{~ordered_bits(items[i].depth)}, i});
+      keys.push_back({std::uint64_t{1} << 63 | std::uint64_t{~depth}, i});
     }
   }
   std::sort(keys.begin(), keys.end());
