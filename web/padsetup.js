@@ -104,7 +104,7 @@ export class PadSetup {
   }
 
   tick() {
-    const gp = firstPad(this.id, this.env.pads());
+    const gp = this.padInUse();
     if (!gp) {
       this.el.axes.innerHTML = '<p class="mut">조종기 없음</p>';
       return;
@@ -116,6 +116,14 @@ export class PadSetup {
     else if (this.step >= 1 && this.step <= STEPS.length) this.push(axes);
     else if (this.step === WIDEN) this.widen(axes);
     if ((this.step === WIDEN || this.step === DONE) && this.cfg?.axes) this.preview(gp);
+  }
+
+  // The pad the dialog reads. While a calibration is under way only the pad it began
+  // with counts: another pad's axes would be measured and stored under its name.
+  padInUse() {
+    const gp = firstPad(this.id, this.env.pads());
+    const underWay = this.step >= 0 && this.step < DONE;
+    return gp && (!underWay || gp.id === this.id) ? gp : null;
   }
 
   centre(axes) {

@@ -263,3 +263,20 @@ test('the axis list shows every axis with its marker and value', () => {
   assert.match(html, /축 0<\/span><span class="ps-track"><i style="left:0%"><\/i><\/span><span>-1.00</);
   assert.equal(t.root.els['.ps-name'].textContent, 'X');
 });
+
+test('while a calibration is under way another pad never stands in for the unplugged one', () => {
+  // The second pad rests with a trigger axis at its far end, far from the first pad's centre.
+  const other = gamepad('Y', [0, 0, -1, 0]);
+  for (const step of [1, WIDEN]) {
+    const { gp, t } = centred();
+    if (step === WIDEN) for (const axis of [1, 0, 3, 2]) hold(t, gp, axis, 1);
+    assert.equal(t.ps.step, step);
+    t.list.pads = [other];
+    t.ticks(100);
+    t.clock.ms += 3001;
+    t.ticks(1);
+    assert.equal(t.root.els['.ps-axes'].innerHTML, '<p class="mut">조종기 없음</p>', `step ${step}`);
+    assert.equal(t.ps.step, step);
+    assert.equal(t.store.get(PAD_KEY), null);
+  }
+});
