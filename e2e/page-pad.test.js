@@ -163,3 +163,37 @@ test('without a calibration a standard pad flies in the standard layout', { skip
   await setAxes(page, [0, 0, 0, 0]);
   await page.close();
 });
+
+// Runs in the page before its scripts: while window.__frames.hold is set, animation
+// frames wait until release(), as on a machine that draws one frame in a long while.
+function holdableFrames() {
+  const request = window.requestAnimationFrame.bind(window);
+  const held = [];
+  window.__frames = {
+    hold: false,
+    release() {
+      this.hold = false;
+      for (const fn of held.splice(0)) request(fn);
+    },
+  };
+  window.requestAnimationFrame = (fn) => {
+    if (!window.__frames.hold) return request(fn);
+    held.push(fn);
+    return 0;
+  };
+}
+
+test('a pad plugged in while no frame is drawn is shown as connected', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', undefined, {
+    content: `(${emulatePads})(); (${holdableFrames})(); localStorage.removeItem('drone.pad');`,
+  });
+  assert.equal(await status(page), '연결 안 됨 — 키보드·화면 막대로도 됩니다');
+  await page.evaluate(() => { window.__frames.hold = true; });
+  await page.waitForTimeout(300);
+  await plugIn(page, 'Slow Machine TX', [0, 0, 0, 0]);
+  // Past the moment the status line is written, with the frame loop still waiting.
+  await page.waitForTimeout(400);
+  await page.evaluate(() => window.__frames.release());
+  await page.waitForFunction(() => document.getElementById('pad-st').textContent === '연결됨 (기본 배치) · Slow Machine TX');
+  await page.close();
+});

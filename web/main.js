@@ -81,7 +81,12 @@ const book = new BookDialog(records, settings);
 wireButtons();
 wireKeys();
 padStatus(pad);
-window.addEventListener('gamepadconnected', () => setTimeout(() => padStatus(pad), 100));
+// The pad is read for the line itself: on a slow machine the next frame, which
+// would read it, may come later than this.
+window.addEventListener('gamepadconnected', () => setTimeout(() => {
+  pad.update();
+  padStatus(pad);
+}, 100));
 menu.showLog();
 
 window.__drone = Object.freeze({
