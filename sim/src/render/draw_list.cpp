@@ -8,8 +8,9 @@
 
 #include "components.h"
 
-void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, const glm::mat4& camera_world,
-                   std::vector<DrawItem>& items) {
+void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, MaterialStates& states,
+                   const glm::mat4& camera_world, std::vector<DrawItem>& items) {
+  states.update(assets.materials);
   const glm::vec3 eye = glm::vec3(camera_world[3]);
   const glm::vec3 forward = -glm::normalize(glm::vec3(camera_world[2]));
   items.clear();
@@ -22,6 +23,7 @@ void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, 
     item.entity = e;
     item.mesh = draw.mesh;
     item.material = draw.material;
+    item.stand_in = states.stand_in(draw.material);
     item.world = global.matrix;
     item.bounds = world_sphere(bounds.get(assets.meshes, draw.mesh), global.matrix);
     item.depth = glm::dot(item.bounds.center - eye, forward);
@@ -34,7 +36,7 @@ void collect_draws(World& world, const Assets& assets, MeshBoundsCache& bounds, 
 namespace {
 
 std::pair<std::uint32_t, std::uint32_t> pair_key(const DrawItem& item) {
-  return {item.material.index, item.mesh.index};
+  return {item.stand_in.index, item.mesh.index};
 }
 
 // Floats as unsigned integers in the same order, so that a whole sort key is two
@@ -47,9 +49,9 @@ std::uint32_t ordered_bits(float f) {
 }
 
 // What the camera pass sorts by, worked out once per item rather than in every
-// comparison. Opaque: group (the nearest depth of the item's mesh-material
-// pair), the pair's rank in pair order, depth, item. Blended, after them all:
-// depth far to near, item.
+// comparison. Opaque: group (the nearest depth of the item's pair of mesh and
+// material stand-in), the pair's rank in pair order, depth, item. Blended, after
+// them all: depth far to near, item.
 struct SortKey {
   std::uint64_t high;
   std::uint64_t low;
@@ -65,7 +67,7 @@ struct PairGroup {
 // Blended items that go to the GPU as one draw, far to near.
 struct BlendedRun {
   Handle<Mesh> mesh;
-  Handle<Material> material;
+  Handle<Material> material;  // stand-in
   std::vector<std::uint32_t> items;
   // Where on screen each item can show (rects[k] is items[k]'s), worked out only
   // once a later item has to pass the run: most marks of a trail join the run
@@ -75,7 +77,7 @@ struct BlendedRun {
 };
 
 // The blended items in order, far to near, each joining the last run of its mesh
-// and material when it shares no pixel with anything drawn after that run: where
+// and material stand-in when it shares no pixel with anything drawn after that run: where
 // two draws cover different pixels, their order cannot show. Otherwise it starts
 // a run of its own.
 class BlendedRuns {
@@ -88,7 +90,7 @@ class BlendedRuns {
     std::optional<ScreenRect> rect;
     BlendedRun* joined = nullptr;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-      if (run->mesh == item.mesh && run->material == item.material) {
+      if (run->mesh == item.mesh && run->material == item.stand_in) {
         joined = &*run;
         break;
       }
@@ -96,7 +98,7 @@ class BlendedRuns {
       if (covers_some_of(*run, *rect)) break;
     }
     if (!joined) {
-      runs.push_back({item.mesh, item.material, {}, {}});
+      runs.push_back({item.mesh, item.stand_in, {}, {}});
       joined = &runs.back();
     }
     joined->items.push_back(index);
@@ -165,10 +167,10 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
       continue;
     }
     DrawBatch* last = plan.batches.empty() ? nullptr : &plan.batches.back();
-    if (last && last->mesh == item.mesh && last->material == item.material) {
+    if (last && last->mesh == item.mesh && last->material == item.stand_in) {
       ++last->count;
     } else {
-      plan.batches.push_back({item.mesh, item.material, static_cast<std::uint32_t>(plan.order.size()), 1, false});
+      plan.batches.push_back({item.mesh, item.stand_in, static_cast<std::uint32_t>(plan.order.size()), 1, false});
     }
     plan.order.push_back(i);
   }

@@ -147,6 +147,9 @@ bool GlRenderer::link(std::string* error) {
   glUniform1i(mesh_.shadow_map, kShadowUnit);
   glUseProgram(tonemap_.id);
   glUniform1i(tonemap_.hdr, 0);
+  // Nor do the depth test's function and the blend's, where they are on.
+  glDepthFunc(GL_LESS);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   return true;
 }
 
@@ -154,7 +157,7 @@ bool GlRenderer::draw(World& world) {
   FrameView fv = frame_view(world, quality_.shadow_tile);
   if (!fv.has_camera || !world.has_resource<Assets>()) return false;
   const Assets& assets = world.res<Assets>();
-  collect_draws(world, assets, bounds_, fv.camera_world, items_);
+  collect_draws(world, assets, bounds_, material_states_, fv.camera_world, items_);
   plan_ = plan_camera_pass(items_, fv.view_projection);
   std::vector<glm::mat4> cascades;
   for (const CascadeView& c : fv.sun.cascades) {
@@ -166,10 +169,9 @@ bool GlRenderer::draw(World& world) {
     upload_positions(merged.positions, merged.indices, merged_mesh_);
   }
   shadow_plan_ = plan_shadow_pass(items_, cascades, merged_);
-  material_block_.build(plan_, [&](Handle<Material> handle) -> const MaterialParams& {
-    return material(assets, handle);
-  });
-  camera_instances(items_, plan_, material_block_, camera_data_);
+  material_block_.build(static_cast<std::uint32_t>(assets.materials.size()),
+                        [&](Handle<Material> handle) -> const MaterialParams& { return material(assets, handle); });
+  camera_instances(items_, plan_, camera_data_);
   shadow_instances(items_, shadow_plan_, shadow_data_);
   // The merged casters are already in world space: one instance per cascade.
   merged_first_ = static_cast<std::uint32_t>(shadow_data_.size() / kShadowInstanceFloats);
@@ -245,7 +247,7 @@ void GlRenderer::upload_instances() {
 }
 
 // Sent only when it changed: most frames it did not, or only in the rotor discs'
-// alpha. The store keeps its size while the pages do; then only the placed
+// alpha. The store keeps its size while the pages do; then only the stored
 // materials go, not the whole 16 KB a page.
 void GlRenderer::upload_materials() {
   const std::vector<float>& data = material_block_.data();
@@ -290,6 +292,10 @@ void GlRenderer::set_capability(GLenum capability, bool on) {
   else glDisable(capability);
 }
 
+void GlRenderer::set_depth_writes(bool on) {
+  if (depth_writes_.change(on)) glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
 void GlRenderer::forget_textures() {
   active_unit_.forget();
   for (Sent<GLuint>& b : bound_) b.forget();
@@ -311,8 +317,7 @@ void GlRenderer::shadow_pass(const FrameView& fv, const Assets& assets) {
   glBindFramebuffer(GL_FRAMEBUFFER, atlas_.fbo());
   glViewport(0, 0, atlas_.width(), atlas_.height());
   set_capability(GL_DEPTH_TEST, true);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
+  set_depth_writes(true);
   set_capability(GL_BLEND, false);
   set_capability(GL_POLYGON_OFFSET_FILL, false);
   // Thin two-sided parts (vanes, blades) must cast from either side.
@@ -383,10 +388,9 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.scene_fbo());
   glViewport(0, 0, width, height);
   glClearColor(fv.clear_color.r, fv.clear_color.g, fv.clear_color.b, 1.0f);
-  glDepthMask(GL_TRUE);
+  set_depth_writes(true);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   set_capability(GL_DEPTH_TEST, true);
-  glDepthFunc(GL_LESS);
 
   glUseProgram(mesh_.id);
   set_frame_uniforms(fv);
@@ -394,10 +398,8 @@ void GlRenderer::scene_pass(const FrameView& fv, const Assets& assets) {
   set_capability(GL_BLEND, false);
   draw_batches(assets, false);
   set_capability(GL_BLEND, true);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  set_depth_writes(false);
   draw_batches(assets, true);
-  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::draw_batches(const Assets& assets, bool blended) {
@@ -415,7 +417,7 @@ void GlRenderer::draw_batches(const Assets& assets, bool blended) {
     set_capability(GL_POLYGON_OFFSET_FILL, m.depth_bias != 0.0f);
     if (m.depth_bias != 0.0f && depth_bias_.change(m.depth_bias)) glPolygonOffset(-m.depth_bias, -m.depth_bias);
     bind_texture(0, gpu_.texture(assets.images, m.texture));
-    const std::uint32_t page = material_block_.place(i) / kPageMaterials;
+    const std::uint32_t page = material_page(batch.material);
     if (material_page_.change(page))
       glBindBufferRange(GL_UNIFORM_BUFFER, kMaterialBinding, material_buffer_, page * kMaterialPageBytes,
                         kMaterialPageBytes);

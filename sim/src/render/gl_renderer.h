@@ -86,6 +86,7 @@ class GlRenderer {
   void bind_slot(std::uint32_t slot, const GpuMesh& mesh, std::initializer_list<int> extras);
   // GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE or GL_POLYGON_OFFSET_FILL.
   void set_capability(GLenum capability, bool on);
+  void set_depth_writes(bool on);
   void bind_texture(GLuint unit, GLuint texture);
   void forget_textures();
   void shadow_pass(const FrameView& fv, const Assets& assets);
@@ -117,11 +118,12 @@ class GlRenderer {
   std::uint32_t uploads_seen_ = 0;  // gpu_.uploads() when the units were last known
   // The switches the passes turn (only the renderer turns them), and the depth
   // offset last given.
-  Sent<bool> depth_test_, blend_, cull_, polygon_offset_;
+  Sent<bool> depth_test_, blend_, cull_, polygon_offset_, depth_writes_;
   Sent<float> depth_bias_;
   Sent<std::uint32_t> material_page_;  // bound to the material block's binding
   SentUniforms mesh_uniforms_, shadow_uniforms_;
   MeshBoundsCache bounds_;
+  MaterialStates material_states_;
   VersionedCache<Material, MaterialParams> materials_;
   MaterialBlock material_block_;
   GLuint material_buffer_ = 0;

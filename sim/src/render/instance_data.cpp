@@ -18,21 +18,16 @@ void put(std::vector<float>& out, const glm::mat4& m) {
 
 }  // namespace
 
-void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, const MaterialBlock& materials,
-                      std::vector<float>& out) {
+void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, std::vector<float>& out) {
   out.clear();
   out.reserve(plan.order.size() * kCameraInstanceFloats);
-  for (std::size_t b = 0; b < plan.batches.size(); ++b) {
-    const DrawBatch& batch = plan.batches[b];
-    const float material = static_cast<float>(materials.place(b) % kPageMaterials);
-    for (std::uint32_t k = batch.first; k < batch.first + batch.count; ++k) {
-      const DrawItem& item = items[plan.order[k]];
-      put(out, item.world);
-      glm::mat3 n = normal_matrix(item.world);
-      for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out.push_back(n[c][r]);
-      out.push_back(material);
-    }
+  for (std::uint32_t i : plan.order) {
+    const DrawItem& item = items[i];
+    put(out, item.world);
+    glm::mat3 n = normal_matrix(item.world);
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) out.push_back(n[c][r]);
+    out.push_back(static_cast<float>(material_place(item.material)));
   }
 }
 

@@ -19,6 +19,5 @@ inline constexpr int kShadowInstanceFloats = 17;
 // flattened matrix gives its linear part back rather than infinities.
 glm::mat3 normal_matrix(const glm::mat4& world);
 
-void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, const MaterialBlock& materials,
-                      std::vector<float>& out);
+void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, std::vector<float>& out);
 void shadow_instances(const std::vector<DrawItem>& items, const ShadowPlan& plan, std::vector<float>& out);

@@ -15,20 +15,10 @@ void write(const MaterialParams& m, float* out) {
 
 }  // namespace
 
-void MaterialBlock::build(const DrawPlan& plan, const Lookup& params) {
-  std::fill(place_of_material_.begin(), place_of_material_.end(), 0u);
-  batch_place_.clear();
-  placed_.clear();
-  for (const DrawBatch& batch : plan.batches) {
-    const std::uint32_t m = batch.material.index;
-    if (m >= place_of_material_.size()) place_of_material_.resize(m + 1, 0u);
-    if (place_of_material_[m] == 0) {
-      placed_.push_back(batch.material);
-      place_of_material_[m] = static_cast<std::uint32_t>(placed_.size());
-    }
-    batch_place_.push_back(place_of_material_[m] - 1);
-  }
-  const std::size_t pages = (placed_.size() + kPageMaterials - 1) / kPageMaterials;
-  data_.assign(pages * kPageMaterials * kMaterialFloats, 0.0f);
-  for (std::size_t p = 0; p < placed_.size(); ++p) write(params(placed_[p]), data_.data() + p * kMaterialFloats);
+void MaterialBlock::build(std::uint32_t count, const Lookup& params) {
+  const std::size_t pages = (count + kPageMaterials - 1) / kPageMaterials;
+  data_.resize(pages * kPageMaterials * kMaterialFloats);
+  used_ = std::size_t{count} * kMaterialFloats;
+  for (std::uint32_t m = 0; m < count; ++m) write(params(Handle<Material>{m}), data_.data() + m * kMaterialFloats);
+  std::fill(data_.begin() + static_cast<std::ptrdiff_t>(used_), data_.end(), 0.0f);
 }

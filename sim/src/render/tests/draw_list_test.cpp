@@ -18,8 +18,9 @@ struct Planned {
 
 Planned plan(SceneBuilder& s) {
   MeshBoundsCache bounds;
+  MaterialStates states;
   Planned p;
-  collect_draws(s.world, s.assets, bounds, kCameraWorld, p.items);
+  collect_draws(s.world, s.assets, bounds, states, kCameraWorld, p.items);
   p.plan = plan_camera_pass(p.items, kViewProjection);
   return p;
 }
@@ -50,13 +51,14 @@ TEST(DrawList, SkipsHiddenEntitiesAndUnknownAssets) {
   EXPECT_EQ(plan(s).items.size(), 2u);
 }
 
-TEST(DrawList, SharedMeshAndMaterialBecomeOneInstancedBatch) {
+TEST(DrawList, SharedMeshAndDrawStateBecomeOneInstancedBatch) {
   SceneBuilder s;
   auto stripe = s.mesh();
   auto paint = s.material();
+  auto other_paint = s.material();  // another colour, the same draw state
   auto tree = s.mesh();
-  auto crown = s.material();
-  for (int i = 0; i < 300; ++i) s.draw({0.1f * i - 15, 0, -20 - 0.2f * i}, stripe, paint);
+  auto crown = s.two_sided();
+  for (int i = 0; i < 300; ++i) s.draw({0.1f * i - 15, 0, -20 - 0.2f * i}, stripe, i % 3 ? paint : other_paint);
   for (int i = 0; i < 30; ++i) s.draw({-5, 0, -10 - 3.0f * i}, tree, crown);
   Planned p = plan(s);
   ASSERT_EQ(p.plan.batches.size(), 2u);
@@ -64,7 +66,7 @@ TEST(DrawList, SharedMeshAndMaterialBecomeOneInstancedBatch) {
   for (const DrawBatch& b : p.plan.batches) {
     for (std::uint32_t k = b.first; k < b.first + b.count; ++k) {
       EXPECT_EQ(p.items[p.plan.order[k]].mesh, b.mesh);
-      EXPECT_EQ(p.items[p.plan.order[k]].material, b.material);
+      EXPECT_EQ(p.items[p.plan.order[k]].stand_in, b.material);
     }
     total += b.count;
   }
@@ -75,7 +77,7 @@ TEST(DrawList, OpaqueGroupsFrontToBackThenBlendedBackToFront) {
   SceneBuilder s;
   auto mesh = s.mesh();
   auto near_mat = s.material();
-  auto far_mat = s.material();
+  auto far_mat = s.two_sided();
   auto glass = s.material(AlphaMode::Blend);
   s.draw({0, 0, -50}, mesh, far_mat);
   s.draw({0, 0, -8}, mesh, glass);
@@ -95,7 +97,7 @@ TEST(DrawList, OpaqueGroupsFrontToBackThenBlendedBackToFront) {
 struct BlendedScene {
   SceneBuilder s;
   Handle<Mesh> mark = s.mesh(), net = s.mesh();
-  Handle<Material> trail = s.material(AlphaMode::Blend), netting = s.material(AlphaMode::Blend);
+  Handle<Material> trail = s.material(AlphaMode::Blend), netting = s.two_sided(AlphaMode::Blend);
 };
 
 TEST(DrawList, BlendedNeighboursShareABatchOnlyWhenAdjacent) {
@@ -158,8 +160,9 @@ TEST(ShadowPlan, OpaqueCastersPerCascadeBatchedByMeshAcrossMaterials) {
   s.world.add(ring, NoShadow{});
   s.draw({0, 0, -60}, box, red);    // only in the far cascade
   MeshBoundsCache bounds;
+  MaterialStates states;
   std::vector<DrawItem> items;
-  collect_draws(s.world, s.assets, bounds, kCameraWorld, items);
+  collect_draws(s.world, s.assets, bounds, states, kCameraWorld, items);
   glm::mat4 light = glm::lookAt(glm::vec3(0), glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
   std::vector<glm::mat4> cascades = {glm::ortho(-10.f, 10.f, -10.f, 20.f, -50.f, 50.f) * light,
                                      glm::ortho(-80.f, 80.f, -10.f, 100.f, -50.f, 50.f) * light};

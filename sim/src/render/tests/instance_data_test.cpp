@@ -30,18 +30,15 @@ TEST(InstanceData, LaidOutInPlanOrder) {
   for (int i = 0; i < 3; ++i) items[i].world = glm::translate(glm::mat4(1.0f), glm::vec3(i, 0, 0));
   DrawPlan plan;
   plan.order = {2, 0};
-  plan.batches = {{Handle<Mesh>{0}, Handle<Material>{4}, 0, 1, false}, {Handle<Mesh>{0}, Handle<Material>{1}, 1, 1, false}};
-  MaterialBlock materials;
-  materials.build(plan, [](Handle<Material>) -> const MaterialParams& {
-    static const MaterialParams params;
-    return params;
-  });
+  plan.batches = {{Handle<Mesh>{0}, Handle<Material>{4}, 0, 2, false}};
+  items[2].material = Handle<Material>{4};
+  items[0].material = Handle<Material>{kPageMaterials + 1};
   std::vector<float> out;
-  camera_instances(items, plan, materials, out);
+  camera_instances(items, plan, out);
   ASSERT_EQ(out.size(), 2u * kCameraInstanceFloats);
   EXPECT_EQ(out[12], 2.0f);  // translation x of the first instance
   EXPECT_EQ(out[kCameraInstanceFloats + 12], 0.0f);
-  EXPECT_EQ(out[kCameraInstanceFloats - 1], 0.0f);  // each instance names its material's place
+  EXPECT_EQ(out[kCameraInstanceFloats - 1], 4.0f);  // each instance names its material's place in its page
   EXPECT_EQ(out[2 * kCameraInstanceFloats - 1], 1.0f);
   ShadowPlan shadow;
   shadow.casters = {{1, 0}, {1, 1}};

@@ -6,8 +6,6 @@
 
 namespace {
 
-DrawBatch batch(std::uint32_t material) { return {Handle<Mesh>{0}, Handle<Material>{material}, 0, 1, false}; }
-
 // Materials whose red base colour is their index, so each place can be told.
 struct Materials {
   std::map<std::uint32_t, MaterialParams> params;
@@ -22,27 +20,24 @@ struct Materials {
   }
 };
 
-TEST(MaterialBlock, PlacesEachMaterialOnceInTheOrderBatchesNameIt) {
-  DrawPlan plan;
-  // Blended batches of one material come back between others.
-  plan.batches = {batch(7), batch(2), batch(7), batch(9), batch(2)};
+TEST(MaterialBlock, EachMaterialAtItsIndexPagesBeyondTheFirstAfterIt) {
   Materials materials;
   MaterialBlock block;
-  block.build(plan, materials.lookup());
-  EXPECT_EQ(materials.asked, 3);
-  const std::uint32_t places[] = {0, 1, 0, 2, 1};
-  for (std::size_t b = 0; b < 5; ++b) EXPECT_EQ(block.place(b), places[b]) << b;
+  block.build(kPageMaterials + 2, materials.lookup());
+  EXPECT_EQ(materials.asked, static_cast<int>(kPageMaterials + 2));
+  ASSERT_EQ(block.data().size(), 2 * kPageMaterials * kMaterialFloats);
+  EXPECT_EQ(block.used_floats(), (kPageMaterials + 2) * kMaterialFloats);
+  for (std::uint32_t m : {0u, 7u, kPageMaterials + 1}) {
+    EXPECT_EQ(block.data()[(material_page(Handle<Material>{m}) * kPageMaterials + material_place(Handle<Material>{m})) *
+                           kMaterialFloats],
+              static_cast<float>(m));
+  }
+
+  // Fewer materials leave no stale values behind them.
+  block.build(3, materials.lookup());
   ASSERT_EQ(block.data().size(), kPageMaterials * kMaterialFloats);
   EXPECT_EQ(block.used_floats(), 3 * kMaterialFloats);
-  EXPECT_EQ(block.data()[0], 7.0f);
-  EXPECT_EQ(block.data()[kMaterialFloats], 2.0f);
-  EXPECT_EQ(block.data()[2 * kMaterialFloats], 9.0f);
-
-  // A later frame starts its places afresh.
-  plan.batches = {batch(9)};
-  block.build(plan, materials.lookup());
-  EXPECT_EQ(block.place(0), 0u);
-  EXPECT_EQ(block.data()[0], 9.0f);
+  EXPECT_EQ(block.data()[3 * kMaterialFloats], 0.0f);
 }
 
 TEST(MaterialBlock, WritesTheValuesAsTheShaderReadsThem) {
@@ -53,23 +48,10 @@ TEST(MaterialBlock, WritesTheValuesAsTheShaderReadsThem) {
   m.pbr = {0.5f, 0.6f, 0.7f};
   m.fog = false;
   m.uv_scale = {8, 9};
-  DrawPlan plan;
-  plan.batches = {batch(0)};
   MaterialBlock block;
-  block.build(plan, [&](Handle<Material>) -> const MaterialParams& { return m; });
+  block.build(1, [&](Handle<Material>) -> const MaterialParams& { return m; });
   const float expected[kMaterialFloats] = {0.1f, 0.2f, 0.3f, 0.4f, 1, 2, 3, 1, 0.5f, 0.6f, 0.7f, 0, 8, 9, 0, 0};
   for (std::uint32_t i = 0; i < kMaterialFloats; ++i) EXPECT_EQ(block.data()[i], expected[i]) << i;
-}
-
-TEST(MaterialBlock, MoreMaterialsThanAPageGoOnTheNextPage) {
-  DrawPlan plan;
-  for (std::uint32_t m = 0; m <= kPageMaterials; ++m) plan.batches.push_back(batch(m));
-  Materials materials;
-  MaterialBlock block;
-  block.build(plan, materials.lookup());
-  EXPECT_EQ(block.place(kPageMaterials), kPageMaterials);
-  ASSERT_EQ(block.data().size(), 2 * kPageMaterials * kMaterialFloats);
-  EXPECT_EQ(block.data()[kPageMaterials * kMaterialFloats], static_cast<float>(kPageMaterials));
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ struct SceneBuilder {
     m.alpha_mode = mode;
     return assets.materials.add(m);
   }
+  // Drawn without face culling: a draw state of its own.
+  Handle<Material> two_sided(AlphaMode mode = AlphaMode::Opaque) {
+    Material m;
+    m.alpha_mode = mode;
+    m.cull_back = false;
+    return assets.materials.add(m);
+  }
   Entity draw(glm::vec3 at, Handle<Mesh> mesh, Handle<Material> material) {
     Entity e = world.spawn();
     world.add(e, Draw{mesh, material});
