@@ -169,3 +169,48 @@ describe('renderer on screen', { skip: SKIP }, () => {
     assert.ok(ground[1] > ground[0] + 15, `near grass ${ground.map(Math.round)}`);
   });
 });
+
+// Runs before the module: notes, per texture object, whether it has mipmaps and
+// which anisotropy it was given.
+function watchTextures() {
+  const proto = WebGL2RenderingContext.prototype;
+  const textures = new Map();
+  let bound = null;
+  window.__textures = textures;
+  const bind = proto.bindTexture;
+  proto.bindTexture = function (target, texture) {
+    bound = texture;
+    return bind.call(this, target, texture);
+  };
+  const note = (name, change) => {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      if (bound) textures.set(bound, { ...textures.get(bound), ...change(...args) });
+      return original.apply(this, args);
+    };
+  };
+  note('texImage2D', (target, level, format, width, height) => ({ width, height }));
+  note('generateMipmap', () => ({ mipmaps: true }));
+  note('texParameterf', (target, name, value) => (name === 0x84fe ? { anisotropy: value } : {}));
+}
+
+// The ground is seen at grazing angles from the stand; a texture left without
+// anisotropic filtering smears into a flat colour a few metres out. Images are
+// uploaded while the renderer starts, before its programs are linked.
+test('every mipmapped image is filtered anisotropically where the context can', { skip: SKIP }, async () => {
+  const b = await openBrowser();
+  try {
+    const page = await b.newPage();
+    await page.addInitScript(watchTextures);
+    await page.goto(`${b.base}/test/bare.html`);
+    await page.waitForFunction(() => window.bareLog?.fieldAt != null || window.bareLog?.failed, null, { timeout: WAIT });
+    const { offered, images } = await page.evaluate(() => ({
+      offered: !!document.createElement('canvas').getContext('webgl2').getExtension('EXT_texture_filter_anisotropic'),
+      images: [...window.__textures.values()].filter((t) => t.mipmaps && t.width > 1),
+    }));
+    assert.ok(images.length >= 3, `images: ${JSON.stringify(images)}`);
+    for (const image of images) assert.equal(image.anisotropy, offered ? 4 : undefined, JSON.stringify(image));
+  } finally {
+    await b.close();
+  }
+});

@@ -83,9 +83,11 @@ enum SlotPass : std::uint32_t { kCameraPass, kShadowPass, kMergedPass };
 
 GlRenderer::GlRenderer() {
   float_color_ = enable_extension("EXT_color_buffer_float");
-  anisotropy_ = enable_extension("EXT_texture_filter_anisotropic");
   parallel_compile_ = enable_extension("KHR_parallel_shader_compile");
   if (software_renderer()) quality_ = Quality{0.5f, 1, 1024};
+  // Before the first upload: the start puts images on the GPU ahead of linking,
+  // and each takes its filtering when it is uploaded.
+  gpu_.init(enable_extension("EXT_texture_filter_anisotropic"));
 }
 
 void GlRenderer::compile() {
@@ -135,7 +137,6 @@ bool GlRenderer::link(std::string* error) {
   shadow_.tile_size = at(shadow_.id, "u_tile_size");
   tonemap_.hdr = at(tonemap_.id, "u_hdr");
 
-  gpu_.init(anisotropy_);
   targets_.init(float_color_, quality_.samples);
   glGenBuffers(1, &instances_);
   glGenBuffers(1, &material_buffer_);

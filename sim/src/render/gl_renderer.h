@@ -98,7 +98,6 @@ class GlRenderer {
 
   Quality quality_;
   bool float_color_ = false;
-  bool anisotropy_ = false;
   bool parallel_compile_ = false;
   PendingProgram pending_mesh_, pending_shadow_, pending_tonemap_;
   MeshProgram mesh_;

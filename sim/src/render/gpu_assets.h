@@ -37,6 +37,7 @@ void upload_positions(const std::vector<glm::vec3>& positions, const std::vector
 
 class GpuAssets {
  public:
+  // Before any upload, which takes the filtering found here.
   void init(bool anisotropy);
   // Puts meshes and images of the stores that the GPU does not hold yet there,
   // until about `budget` bytes have gone; returns whether any are left.
