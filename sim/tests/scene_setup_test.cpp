@@ -6,6 +6,8 @@
 #include "markers.h"
 #include "field.h"
 #include "scene_builders.h"
+#include "spawn.h"
+#include "unit_shapes.h"
 
 namespace {
 
@@ -82,6 +84,41 @@ TEST(SetupScene, FlatPiecesCastNoShadow) {
   });
   EXPECT_GT(flat, 200);
   EXPECT_EQ(flat_casting, 0);
+}
+
+}  // namespace
+
+namespace {
+
+glm::vec3 extent(const Mesh& mesh) {
+  glm::vec3 most(0.0f);
+  for (const glm::vec3& p : mesh.positions) most = glm::max(most, glm::abs(p));
+  return 2.0f * most;
+}
+
+// Boxes and cylinders of any size are one unit mesh each, so that all of them go
+// to the GPU together; the entity's scale gives each its size.
+TEST(UnitShapes, SizedShapesShareOneMeshStretchedToTheirSize) {
+  World world;
+  Assets assets;
+  const Shape slab = box_shape(world, assets, {2, 0.1f, 3});
+  const Shape rail = box_shape(world, assets, {0.1f, 4, 0.1f});
+  const Shape pole = cylinder_shape(world, assets, 0.04f, 4);
+  EXPECT_EQ(slab.mesh, rail.mesh);
+  EXPECT_NE(slab.mesh, pole.mesh);
+  EXPECT_EQ(extent(assets.meshes.get(slab.mesh)), glm::vec3(1));
+  EXPECT_EQ(extent(assets.meshes.get(pole.mesh)), glm::vec3(2, 1, 2));
+  EXPECT_EQ(pole.scale, glm::vec3(0.04f, 4, 0.04f));
+
+  // The size stretches the shape in its own axes, whatever the transform turns.
+  const Entity e = spawn_shape(world, slab, Handle<Material>{0}, placed({1, 0, 0}, rot_y(0.5f), {1, 2, 1}));
+  EXPECT_EQ(world.get<Transform>(e)->scale, glm::vec3(2, 0.2f, 3));
+  EXPECT_EQ(world.get<Draw>(e)->mesh, slab.mesh);
+
+  // Another store gets shapes of its own.
+  Assets other;
+  const Shape own = box_shape(world, other, {1, 1, 1});
+  EXPECT_LT(own.mesh.index, other.meshes.size());
 }
 
 }  // namespace

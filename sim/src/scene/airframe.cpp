@@ -11,6 +11,7 @@
 #include "shapes.h"
 #include "spawn.h"
 #include "textures.h"
+#include "unit_shapes.h"
 
 namespace {
 
@@ -70,33 +71,33 @@ void build_frame(World& world, Assets& assets, const AirframeLook& look, Entity 
              placed({0, 0.68f, -0.12f}), body);
   spawn_draw(world, assets.meshes.add(rounded_box({0.36f, 0.28f, 0.32f}, 0.06f, 2)), look.tank,
              placed({0, 0.32f, 0}), body);
-  const Handle<Mesh> tube = assets.meshes.add(cylinder_mesh(0.02f, 1));
+  const Shape tube = cylinder_shape(world, assets, 0.02f, 1);
   for (float s : {-1.0f, 1.0f}) {
-    spawn_draw(world, tube, look.dark, placed({0.36f * s, 0.02f, 0}, rot_x(kPi / 2), {1, 0.95f, 1}), body);
+    spawn_shape(world, tube, look.dark, placed({0.36f * s, 0.02f, 0}, rot_x(kPi / 2), {1, 0.95f, 1}), body);
     for (float t : {-0.28f, 0.28f})
-      spawn_draw(world, tube, look.dark, placed({0.3f * s, 0.21f, t}, rot_z(0.16f * s), {1, 0.42f, 1}), body);
+      spawn_shape(world, tube, look.dark, placed({0.3f * s, 0.21f, t}, rot_z(0.16f * s), {1, 0.42f, 1}), body);
   }
 }
 
 void build_rotors(World& world, Assets& assets, const AirframeLook& look, Entity body, const Spec& spec) {
   const float r = spec.span / 2;
-  const Handle<Mesh> arm = assets.meshes.add(cylinder_mesh(0.025f, 1));
-  const Handle<Mesh> motor = assets.meshes.add(cylinder_mesh(0.06f, 0.08f));
+  const Shape arm = cylinder_shape(world, assets, 0.025f, 1);
+  const Shape motor = cylinder_shape(world, assets, 0.06f, 0.08f);
   const Handle<Mesh> light = assets.meshes.add(ico_mesh(0.035f));
-  const Handle<Mesh> blade = assets.meshes.add(box_mesh(spec.prop, 0.006f, 0.05f));
-  const Handle<Mesh> disc = assets.meshes.add(cylinder_mesh(spec.prop / 2, 0.004f));
+  const Shape blade = box_shape(world, assets, {spec.prop, 0.006f, 0.05f});
+  const Shape disc = cylinder_shape(world, assets, spec.prop / 2, 0.004f);
   for (const Rotor& rotor : rotor_layout(spec.arms)) {
     const glm::vec3 d = rotor.dir;
-    spawn_draw(world, arm, rotor.front ? look.red : look.dark,
-               placed({r / 2 * d.x, 0.56f, r / 2 * d.z}, from_to(kUp, d), {1, r, 1}), body);
-    spawn_draw(world, motor, look.dark, placed({r * d.x, 0.58f, r * d.z}), body);
+    spawn_shape(world, arm, rotor.front ? look.red : look.dark,
+                placed({r / 2 * d.x, 0.56f, r / 2 * d.z}, from_to(kUp, d), {1, r, 1}), body);
+    spawn_shape(world, motor, look.dark, placed({r * d.x, 0.58f, r * d.z}), body);
     const Entity glow = spawn_draw(world, light, rotor.front ? look.light_red : look.light_green,
                                    placed({r * d.x, 0.51f, r * d.z}), body);
     world.add(glow, NoShadow{});
     const Entity prop = spawn_node(world, placed({r * d.x, 0.64f, r * d.z}), body);
     world.add(prop, Prop{rotor.direction});
-    spawn_draw(world, blade, look.blade, Transform{}, prop);
-    const Entity blur = spawn_draw(world, disc, look.disc, placed({r * d.x, 0.64f, r * d.z}), body);
+    spawn_shape(world, blade, look.blade, Transform{}, prop);
+    const Entity blur = spawn_shape(world, disc, look.disc, placed({r * d.x, 0.64f, r * d.z}), body);
     world.add(blur, PropDisc{});
     world.add(blur, NoShadow{});
   }
@@ -136,11 +137,11 @@ glm::quat sock_rotation(glm::vec2 wind) {
 
 void build_wind_sock(World& world, Assets& assets, const Rect& field) {
   const float x = field.max.x - 1.5f, z = field.max.y - 6;
-  spawn_draw(world, assets.meshes.add(cylinder_mesh(0.04f, 4)), hex_mat(assets, "#e5e7eb", 0.4f), placed({x, 2, z}));
+  spawn_shape(world, cylinder_shape(world, assets, 0.04f, 4), hex_mat(assets, "#e5e7eb", 0.4f), placed({x, 2, z}));
   const Entity sock = spawn_node(world, placed({x, 3.9f, z}));
   world.add(sock, Sock{});
-  spawn_draw(world, assets.meshes.add(cylinder_mesh(0.18f, 1.2f)), hex_mat(assets, "#ff7a1a", 0.7f),
-             placed({0, 0, -0.6f}, rot_x(kPi / 2)), sock);
+  spawn_shape(world, cylinder_shape(world, assets, 0.18f, 1.2f), hex_mat(assets, "#ff7a1a", 0.7f),
+              placed({0, 0, -0.6f}, rot_x(kPi / 2)), sock);
 }
 
 void build_airframe(World& world, Assets& assets, const FlightState& flight) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <map>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +9,7 @@
 #include "shapes.h"
 #include "spawn.h"
 #include "textures.h"
+#include "unit_shapes.h"
 
 namespace {
 
@@ -110,20 +110,20 @@ void build_markers(World& world, Assets& assets, const Field& field) {
   const Handle<Material> white = hex_mat(assets, "#f6f6f6", 0.4f);
   const Handle<Material> red = hex_mat(assets, "#e8202a", 0.6f);
   const Handle<Mesh> cone = assets.meshes.add(marker_cone_mesh());
-  const Handle<Mesh> band = assets.meshes.add(cylinder_mesh(0.125f, 0.09f));
-  const Handle<Mesh> base = assets.meshes.add(box_mesh(0.42f, 0.04f, 0.42f));
-  const Handle<Mesh> pin = assets.meshes.add(cylinder_mesh(0.012f, 0.5f));
-  const Handle<Mesh> vane = assets.meshes.add(box_mesh(0.03f, 0.32f, 0.005f));
+  const Shape band = cylinder_shape(world, assets, 0.125f, 0.09f);
+  const Shape base = box_shape(world, assets, {0.42f, 0.04f, 0.42f});
+  const Shape pin = cylinder_shape(world, assets, 0.012f, 0.5f);
+  const Shape vane = box_shape(world, assets, {0.03f, 0.32f, 0.005f});
   for (const auto& [name, at] : field.points) {
     const Entity marker = spawn_node(world, placed({at.x, 0, at.y}));
-    spawn_draw(world, base, orange, placed({0, 0.02f, 0}), marker);
+    spawn_shape(world, base, orange, placed({0, 0.02f, 0}), marker);
     spawn_draw(world, cone, orange, placed({0, 0.37f, 0}), marker);
-    spawn_draw(world, band, white, placed({0, 0.42f, 0}), marker);
-    spawn_draw(world, pin, white, placed({0, 0.95f, 0}), marker);
+    spawn_shape(world, band, white, placed({0, 0.42f, 0}), marker);
+    spawn_shape(world, pin, white, placed({0, 0.95f, 0}), marker);
     for (int k = 0; k < 6; ++k) {
       const float th = k * kTau / 6;
-      spawn_draw(world, vane, red, placed({0.04f * std::cos(th), 1.05f, 0.04f * std::sin(th)}, rot_y(th) * rot_z(0.25f)),
-                 marker);
+      spawn_shape(world, vane, red,
+                  placed({0.04f * std::cos(th), 1.05f, 0.04f * std::sin(th)}, rot_y(th) * rot_z(0.25f)), marker);
     }
   }
 }
@@ -132,29 +132,28 @@ void build_pilot_fence(World& world, Assets& assets, const Field& field, Handle<
   const glm::vec2 pilot = field.pilot;
   const Fence& f = field.fence;
   const Handle<Material> netting = net(assets, {0.08f, 0.2f, 0.12f, 0.16f});
-  const Handle<Mesh> post_mesh = assets.meshes.add(cylinder_mesh(0.02f, f.h));
-  for (float o : fence_post_offsets(f.half)) spawn_draw(world, post_mesh, post, placed({pilot.x + o, f.h / 2, f.z}));
-  spawn_draw(world, assets.meshes.add(box_mesh(2 * f.half, f.h - 0.1f, 0.02f)), netting,
-             placed({pilot.x, f.h / 2 + 0.05f, f.z}));
-  spawn_draw(world, assets.meshes.add(box_mesh(2 * f.half, 0.025f, 0.025f)), post, placed({pilot.x, f.h - 0.02f, f.z}));
-  flat(world, spawn_draw(world, assets.meshes.add(box_mesh(2, 0.03f, 1.6f)), hex_mat(assets, "#6b7078", 0.9f),
-                         placed({pilot.x, 0.015f, pilot.y})));
+  const Shape post_shape = cylinder_shape(world, assets, 0.02f, f.h);
+  for (float o : fence_post_offsets(f.half)) spawn_shape(world, post_shape, post, placed({pilot.x + o, f.h / 2, f.z}));
+  spawn_shape(world, box_shape(world, assets, {2 * f.half, f.h - 0.1f, 0.02f}), netting,
+              placed({pilot.x, f.h / 2 + 0.05f, f.z}));
+  spawn_shape(world, box_shape(world, assets, {2 * f.half, 0.025f, 0.025f}), post, placed({pilot.x, f.h - 0.02f, f.z}));
+  flat(world, spawn_shape(world, box_shape(world, assets, {2, 0.03f, 1.6f}), hex_mat(assets, "#6b7078", 0.9f),
+                          placed({pilot.x, 0.015f, pilot.y})));
 }
 
 void build_perimeter(World& world, Assets& assets, const Field& field, Handle<Material> post) {
   if (!field.perimeter) return;
   const float h = field.perimeter->h;
-  const Handle<Mesh> post_mesh = assets.meshes.add(cylinder_mesh(0.035f, h));
-  const Handle<Mesh> unit = assets.meshes.add(box_mesh(1, 1, 1));
+  const Shape post_shape = cylinder_shape(world, assets, 0.035f, h);
   const Handle<Material> netting = net(assets, {0.1f, 0.22f, 0.14f, 0.22f});
   for (const FenceSide& side : perimeter_sides(field)) {
-    for (glm::vec2 p : side_posts(side)) spawn_draw(world, post_mesh, post, placed({p.x, h / 2, p.y}));
+    for (glm::vec2 p : side_posts(side)) spawn_shape(world, post_shape, post, placed({p.x, h / 2, p.y}));
     const glm::vec2 d = side.to - side.from;
     const glm::vec2 mid = (side.from + side.to) / 2.0f;
     const float len = glm::length(d);
     const glm::quat along = rot_y(-std::atan2(d.y, d.x));
-    spawn_draw(world, unit, netting, placed({mid.x, h / 2, mid.y}, along, {len, h, 0.02f}));
-    spawn_draw(world, unit, post, placed({mid.x, h, mid.y}, along, {len, 0.03f, 0.03f}));
+    spawn_shape(world, box_shape(world, assets, {len, h, 0.02f}), netting, placed({mid.x, h / 2, mid.y}, along));
+    spawn_shape(world, box_shape(world, assets, {len, 0.03f, 0.03f}), post, placed({mid.x, h, mid.y}, along));
   }
 }
 
@@ -266,12 +265,10 @@ void build_field(World& world, Assets& assets, const Field& field) {
   painted(centre_dashes(field));
 
   const Handle<Material> pad_mat = hex_mat(assets, "#2f5a3c", 0.9f);
-  std::map<float, Handle<Mesh>> slabs;  // pads of one size share their slab
   for (const auto& [name, pad] : field.pads) {
     const float s = pad.size;
-    auto slab = slabs.find(s);
-    if (slab == slabs.end()) slab = slabs.emplace(s, assets.meshes.add(box_mesh(s + 0.6f, kPadTop, s + 0.6f))).first;
-    flat(world, spawn_draw(world, slab->second, pad_mat, placed({pad.at.x, kPadTop / 2, pad.at.y})));
+    const Shape slab = box_shape(world, assets, {s + 0.6f, kPadTop, s + 0.6f});
+    flat(world, spawn_shape(world, slab, pad_mat, placed({pad.at.x, kPadTop / 2, pad.at.y})));
     // On the slab, not at ground height where the slab would hide them.
     painted(pad_outline(pad), kPadTop);
     painted(letter_stripes(name, pad.at, 0.6f * s, 1, 0.12f), kPadTop);

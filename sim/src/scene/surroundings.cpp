@@ -6,6 +6,7 @@
 #include "random.h"
 #include "shapes.h"
 #include "spawn.h"
+#include "unit_shapes.h"
 
 namespace {
 
@@ -63,10 +64,11 @@ void build_surroundings(World& world, Assets& assets, const Field& field) {
   glass_look.perceptual_roughness = 0.15f;
   glass_look.metallic = 0.4f;
   const Handle<Material> glass = assets.materials.add(glass_look);
-  spawn_draw(world, assets.meshes.add(box_mesh(7, 3.6f, 12)), wall, placed({b.x, 1.8f, b.y}));
-  spawn_draw(world, assets.meshes.add(box_mesh(7.6f, 0.3f, 12.6f)), roof, placed({b.x, 3.75f, b.y}));
-  spawn_draw(world, assets.meshes.add(box_mesh(0.05f, 1.1f, 10)), glass, placed({b.x + 3.51f, 2.1f, b.y}));
-  spawn_draw(world, assets.meshes.add(box_mesh(0.05f, 2.1f, 1.2f)), glass, placed({b.x + 3.51f, 1.05f, b.y + 4.6f}));
+  auto box = [&](glm::vec3 size) { return box_shape(world, assets, size); };
+  spawn_shape(world, box({7, 3.6f, 12}), wall, placed({b.x, 1.8f, b.y}));
+  spawn_shape(world, box({7.6f, 0.3f, 12.6f}), roof, placed({b.x, 3.75f, b.y}));
+  spawn_shape(world, box({0.05f, 1.1f, 10}), glass, placed({b.x + 3.51f, 2.1f, b.y}));
+  spawn_shape(world, box({0.05f, 2.1f, 1.2f}), glass, placed({b.x + 3.51f, 1.05f, b.y + 4.6f}));
 
   const Handle<Mesh> body = assets.meshes.add(rounded_box({1.8f, 0.8f, 4.3f}, 0.25f, 2));
   const Handle<Mesh> cabin = assets.meshes.add(rounded_box({1.6f, 0.6f, 2.2f}, 0.2f, 2));
@@ -79,12 +81,12 @@ void build_surroundings(World& world, Assets& assets, const Field& field) {
 }
 
 void build_trees(World& world, Assets& assets, const Field& field) {
-  const Handle<Mesh> trunk = assets.meshes.add(cylinder_mesh(0.18f, 2));
+  const Shape trunk = cylinder_shape(world, assets, 0.18f, 2);
   const Handle<Mesh> crown = assets.meshes.add(ico_mesh(1, 2));
   const Handle<Material> bark = hex_mat(assets, "#6b4a2e", 0.9f);
   const Handle<Material> leaves = hex_mat(assets, "#3f6b35", 0.9f);
   for (const TreePlace& t : tree_places(field.field)) {
-    spawn_draw(world, trunk, bark, placed({t.at.x, 1, t.at.y}));
+    spawn_shape(world, trunk, bark, placed({t.at.x, 1, t.at.y}));
     spawn_draw(world, crown, leaves, placed({t.at.x, t.s + 1.8f, t.at.y}, {1, 0, 0, 0}, {t.s, 1.3f * t.s, t.s}));
   }
 }
