@@ -1,0 +1,45 @@
+// A run of several items: each new item gets its own wind, or the weather's back,
+// and its title and instruction, without moving the airframe.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { Run } from '../run.js';
+import { table } from './flight.js';
+import { COURSE, state } from './fixtures.js';
+
+const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 'utf8'));
+
+// Items over A that end by themselves 0.6 s after they begin, the middle one in a
+// crosswind from the item's side.
+function shortItems() {
+  const ex = table();
+  const item = (id, title, more) => ({ id, title, start: 'air:A', say: '{dir} 보기', legs: [{ do: 'call' }], ...more });
+  ex.items = [item('a', '첫째'), item('b', '둘째', { wind: 2.5 }), item('c', '셋째')];
+  return ex;
+}
+
+test('each item after the first sends its wind, or the weather\'s again, and shows its instruction', () => {
+  const said = { cmds: [], toasts: [] };
+  const page = {
+    cmd: (...c) => said.cmds.push(...c),
+    toast: (text, kind = 'info') => said.toasts.push([kind, text]),
+    speak: () => {},
+  };
+  const r = new Run('exam', undefined, {
+    tables: { exam: shortItems(), course: COURSE, spec: SPEC }, side: -1, wind: [1.5, 0, 0.3], page, onResult: () => {},
+  });
+  r.place([1.5, 0, 0.3]);
+  const over = (t) => state({ t, x: 0, y: 4, z: -22.5 });
+  r.reachStart(over(10), said.cmds.length);
+  const sent = [];
+  for (const t of [10, 10.7, 10.75, 11.45, 11.5, 12.2]) {
+    said.cmds = [];
+    said.toasts = [];
+    r.score(over(t), {});
+    sent.push([said.cmds, said.toasts.filter(([kind]) => kind === 'info')]);
+  }
+  assert.deepEqual(sent.map(([cmds]) => cmds), [[], ['wind:-2.5,0,0.25'], [], ['wind:1.5,0,0.3'], [], []]);
+  assert.deepEqual(sent[1][1], [['info', '둘째 — 오른쪽 보기']]);
+  assert.deepEqual(sent[3][1], [['info', '셋째 — 오른쪽 보기']]);
+  assert.ok(r.exam.done);
+});
