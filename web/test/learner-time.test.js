@@ -44,11 +44,14 @@ test('a learner\'s stored time never drops below what this window has counted', 
   assert.deepEqual(stored(store), { kim: 110, lee: 3 });
 });
 
-test('a typed name loses its outer blanks before it is cut to 30 characters', () => {
+test('a typed name loses its outer blanks, then is cut to 30 UTF-16 units without splitting a character', () => {
   const cases = [
     [`   ${'가'.repeat(40)}`, '가'.repeat(30)],
     ['\t김 하늘\n', '김 하늘'],
     ['   ', ''],
+    // never cut inside a character: half of one is no text, which no record may hold
+    [`${'가'.repeat(29)}😀`, '가'.repeat(29)],
+    [`${'가'.repeat(28)}😀가`, `${'가'.repeat(28)}😀`],
   ];
   for (const [typed, want] of cases) assert.equal(cleanLearner(typed), want, JSON.stringify(typed));
 });
