@@ -43,3 +43,22 @@ test('each item after the first sends its wind, or the weather\'s again, and sho
   assert.deepEqual(sent[3][1], [['info', '셋째 — 오른쪽 보기']]);
   assert.ok(r.exam.done);
 });
+
+test('a demonstration asks for the mode its first leg needs, then for the motors', () => {
+  const cmds = [];
+  const page = { cmd: (...c) => cmds.push(...c), toast: () => {}, speak: () => {} };
+  const r = new Run('demo', ['normal'], {
+    tables: { exam: table(), course: COURSE, spec: SPEC }, side: 1, wind: [0, 0, 0], page, onResult: () => {},
+  });
+  r.place([0, 0, 0]);
+  const onF = (t, over) => state({ t, x: 6, y: 0, z: -13, landed: true, armed: false, ...over });
+  r.reachStart(onF(10, { mode: 'gps' }), cmds.length);
+  const asked = [];
+  for (const [t, over] of [[10, { mode: 'gps' }], [10.05, { mode: 'gps' }], [10.1, { mode: 'atti' }], [10.15, { mode: 'atti' }]]) {
+    cmds.length = 0;
+    r.score(onF(t, over), {});
+    r.sticks(onF(t, over), true, { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+    asked.push([...cmds]);
+  }
+  assert.deepEqual(asked, [['mode:atti'], ['mode:atti'], ['arm:1'], ['arm:1']]);
+});
