@@ -1,5 +1,5 @@
-// A run of several items: each new item gets its own wind, or the weather's back,
-// and its title and instruction, without moving the airframe.
+// What a run hands the examiner and takes from it: the time between states, each
+// new item's wind and instruction, the demonstration's requests, the fault marks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -61,4 +61,47 @@ test('a demonstration asks for the mode its first leg needs, then for the motors
     asked.push([...cmds]);
   }
   assert.deepEqual(asked, [['mode:atti'], ['mode:atti'], ['arm:1'], ['arm:1']]);
+});
+
+// A run of one item that starts in the air over A, already at its start.
+function overA(legs, page) {
+  const ex = table();
+  ex.items = [{ id: 'x', title: '연습', start: 'air:A', say: '', legs }];
+  const r = new Run('item', ['x'], { tables: { exam: ex, course: COURSE, spec: SPEC }, side: 1, wind: [0, 0, 0], page, onResult: () => {} });
+  r.place([0, 0, 0]);
+  r.reachStart(state({ x: 0, y: 4, z: -22.5 }), Infinity);
+  return r;
+}
+
+const quiet = { cmd: () => 0, toast: () => {}, speak: () => {} };
+
+test('the examiner gets the state time since the last state: none at first, at most 0.2 s, never negative', () => {
+  const r = overA([{ do: 'hover', s: 600 }], quiet);
+  const steps = [];
+  const update = r.exam.update.bind(r.exam);
+  r.exam.update = (st, sticks, dt) => { steps.push(dt); update(st, sticks, dt); };
+  for (const t of [10, 10.0625, 10.5, 10.25, 10.375]) r.score(state({ t, x: 0, y: 4, z: -22.5 }), {});
+  assert.deepEqual(steps, [0, 0.0625, 0.2, 0, 0.125]);
+});
+
+test('every reason leaves a fault mark where it was recorded; an item\'s result does not', () => {
+  const r = overA([{ do: 'hover', s: 0.5 }], quiet);
+  const over = (t, x) => state({ t, x, y: 4, z: -22.5 });
+  r.score(over(10, 0), {});
+  r.score(over(10.25, 1.5), {});
+  r.score(over(10.5, 1.5), {});
+  r.score(over(10.75, 1.5), {});
+  assert.ok(r.exam.done);
+  assert.deepEqual(r.marks, [[1.5, -22.5, 0, 'U · 연습: 호버링 중 자리 이탈 (1m 넘음)']]);
+});
+
+test('the examiner\'s call is shown briefly and spoken; no other event is spoken', () => {
+  const toasts = [];
+  const spoken = [];
+  const page = { cmd: () => 0, toast: (...t) => toasts.push(t), speak: (t) => spoken.push(t) };
+  const r = overA([{ do: 'hover', s: 0.25 }, { do: 'call', say: '비상!' }, { do: 'hover', s: 600 }], page);
+  for (const [t, x] of [[10, 0], [10.25, 1.5], [10.5, 1.5]]) r.score(state({ t, x, y: 4, z: -22.5 }), {});
+  assert.deepEqual(spoken, ['비상']);
+  assert.deepEqual(toasts.filter(([, kind]) => kind === 'call'), [['비상!', 'call', 2500]]);
+  assert.ok(toasts.some(([text, kind, ms]) => kind === 'minus' && ms === 4000 && text.startsWith('U ·')));
 });
