@@ -98,10 +98,15 @@ test('every reason leaves a fault mark where it was recorded; an item\'s result 
 test('the examiner\'s call is shown briefly and spoken; no other event is spoken', () => {
   const toasts = [];
   const spoken = [];
-  const page = { cmd: () => 0, toast: (...t) => toasts.push(t), speak: (t) => spoken.push(t) };
-  const r = overA([{ do: 'hover', s: 0.25 }, { do: 'call', say: '비상!' }, { do: 'hover', s: 600 }], page);
-  for (const [t, x] of [[10, 0], [10.25, 1.5], [10.5, 1.5]]) r.score(state({ t, x, y: 4, z: -22.5 }), {});
-  assert.deepEqual(spoken, ['비상']);
+  let now = 0;
+  const page = { cmd: () => 0, toast: (...t) => toasts.push(t), speak: (t) => spoken.push([now, t]) };
+  // a reason at 10.125 s, the call at 10.5 s
+  const r = overA([{ do: 'hover', s: 0.5 }, { do: 'call', say: '비상!' }, { do: 'hover', s: 600 }], page);
+  for (const [t, x] of [[10, 0], [10.125, 1.5], [10.25, 1.5], [10.375, 1.5], [10.5, 1.5], [10.625, 1.5]]) {
+    now = t;
+    r.score(state({ t, x, y: 4, z: -22.5 }), {});
+  }
+  assert.deepEqual(spoken, [[10.5, '비상']]);
   assert.deepEqual(toasts.filter(([, kind]) => kind === 'call'), [['비상!', 'call', 2500]]);
   assert.ok(toasts.some(([text, kind, ms]) => kind === 'minus' && ms === 4000 && text.startsWith('U ·')));
 });
