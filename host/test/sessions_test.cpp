@@ -52,6 +52,7 @@ TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
       {R"({"schema":1,"session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"Harben.sim.session/1","session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"harben.sim.session","session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":"x.harben.sim.session/1","session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"harben.sim.session/1"})", "기록 번호가 없어요"},
       {R"({"schema":"harben.sim.session/1","session":"--"})", "", },
       {R"({"schema":"harben.sim.session/1","session":"..."})", "기록 번호가 없어요"},
