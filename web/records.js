@@ -13,9 +13,12 @@ export function who(settings) {
   return settings.learner || NONAME;
 }
 
-// A typed learner name as stored: trimmed and cut to 30 UTF-16 code units.
+// A typed learner name as stored: trimmed and cut to 30 UTF-16 code units, never
+// between the two halves of one character: half of one is no text, and the desktop
+// program refuses a record that carries it.
 export function cleanLearner(text) {
-  return String(text).trim().slice(0, NAME_MAX);
+  const name = String(text).trim().slice(0, NAME_MAX);
+  return /[\uD800-\uDBFF]$/.test(name) ? name.slice(0, -1) : name;
 }
 
 // Names put into markup lose the characters that could make markup of them.

@@ -52,6 +52,7 @@ TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
       {R"({"schema":1,"session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"Harben.sim.session/1","session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"harben.sim.session","session":"abc"})", "기록 형식이 아니에요"},
+      {R"({"schema":"x.harben.sim.session/1","session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":"harben.sim.session/1"})", "기록 번호가 없어요"},
       {R"({"schema":"harben.sim.session/1","session":"--"})", "", },
       {R"({"schema":"harben.sim.session/1","session":"..."})", "기록 번호가 없어요"},
@@ -358,17 +359,18 @@ TEST_F(Sessions, ListingKeepsTheNewestTwoThousandAndEqualTimesInWalkOrder) {
   EXPECT_EQ(listed.value()[0]["file"], "d/1989.json");
   EXPECT_EQ(listed.value()[1979]["file"], "d/10.json");
 
-  // Same time stamp: the walk's own order decides.
+  // Same time stamp: the walk's own order decides, for more records than a sort
+  // leaves in place by chance.
   std::filesystem::remove_all(r + "/d");
-  put_file(r + "/e/p.json", rec, 7000);
-  put_file(r + "/e/q.json", rec, 7000);
+  for (int i = 0; i < 40; ++i) put_file(r + "/e/p" + std::to_string(i) + ".json", rec, 7000);
   std::vector<DirEntry> walk;
   ASSERT_TRUE(os.list_folder(r + "/e", walk));
+  std::vector<std::string> walked, listed_in_order;
+  for (const DirEntry& e : walk) walked.push_back("e/" + e.name);
   auto again = sessions_list(os);
   ASSERT_TRUE(again.ok());
-  ASSERT_EQ(again.value().size(), 2u);
-  EXPECT_EQ(again.value()[0]["file"], "e/" + walk[0].name);
-  EXPECT_EQ(again.value()[1]["file"], "e/" + walk[1].name);
+  for (const Json& summary : again.value()) listed_in_order.push_back(summary["file"]);
+  EXPECT_EQ(listed_in_order, walked);
 }
 
 }  // namespace

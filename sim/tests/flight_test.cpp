@@ -46,6 +46,19 @@ TEST(Flight, LiftOffThreshold) {
   EXPECT_GT(lifts.pos.y, 0.0f);
 }
 
+// Only a climb asks more of the rotors: a descent, on the ground or in the air,
+// runs them at the idle share, so the sound never rises as the airframe sinks.
+TEST(Flight, RotorsSpinUpForAClimbOnly) {
+  for (float thr : {-1.0f, -0.5f}) {
+    FlightState ground = StateBuilder().armed().build();
+    fly(ground, sticks(thr), 240);
+    EXPECT_NEAR(ground.spin, 0.35f, 1e-3f) << thr;
+    FlightState air = StateBuilder().armed().flying(50.0f).build();
+    fly(air, sticks(thr), 240);
+    EXPECT_NEAR(air.spin, 0.35f, 1e-3f) << thr;
+  }
+}
+
 TEST(Flight, ClimbRateAfterOneSecondOfFullThrottle) {
   FlightState s = StateBuilder().armed().build();
   fly(s, sticks(1), 120);

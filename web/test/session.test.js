@@ -94,6 +94,13 @@ test('failures: no host, no app_info, and a refused save', async () => {
   assert.ok(SAVE_FAILED_MS >= 8000);
 });
 
+test('a save the bridge itself fails shows that failure\'s message, not the error object', async () => {
+  const toasts = [];
+  const host = fakeHost({ session_save: new TypeError('the window is closing') });
+  await saveSession({ ...finishedRun(), invoke: host.invoke, toast: (...t) => toasts.push(t), app: {} });
+  assert.deepEqual(toasts, [[`${SAVE_FAILED}the window is closing`, 'fail', SAVE_FAILED_MS]]);
+});
+
 test('the record describes the run handed over, not what changes while app_info is asked', async () => {
   let release;
   const host = fakeHost({ session_save: 'ok' });

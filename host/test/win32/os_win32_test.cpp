@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app_info.h"
+#include "os_win32.h"
 #include "record_names.h"
 #include "scratch_win32.h"
 #include "sessions.h"
@@ -202,9 +203,33 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
   put_file(root + "\\a\\b\\c\\r3.json", kRecord, 1700000001);
   std::string files = listed_files(os);
+  Result<std::string> through_link = session_read(os, "loop/r0.json");
   remove_all(root + "\\r0.json");
   remove_all(root + "\\a");
   EXPECT_EQ(files, "r0.json a/r1.json a/b/r2.json ");
+  ASSERT_FALSE(through_link.ok());
+  EXPECT_EQ(through_link.error(), "기록 파일이 아니에요");
+}
+
+// A synced Documents folder (OneDrive) turns its folders and files into placeholders,
+// reparse points that hold their own data: the store saves, lists and reads there as
+// in any folder. Links lead elsewhere and are never followed.
+TEST(Win32Os, OnlyReparsePointsThatNameAnotherPlaceAreLinks) {
+  const DWORD folder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  const DWORD file = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT;
+  struct Case { DWORD attributes; DWORD tag; bool link; };
+  const Case cases[] = {
+      {folder, IO_REPARSE_TAG_MOUNT_POINT, true},
+      {file, IO_REPARSE_TAG_SYMLINK, true},
+      {folder, IO_REPARSE_TAG_SYMLINK, true},
+      {folder, 0, true},
+      {folder, IO_REPARSE_TAG_CLOUD, false},
+      {folder, IO_REPARSE_TAG_CLOUD_3, false},
+      {file, IO_REPARSE_TAG_CLOUD_3, false},
+      {file, IO_REPARSE_TAG_DEDUP, false},
+      {FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_SYMLINK, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_link_entry(c.attributes, c.tag), c.link) << c.attributes << " " << c.tag;
 }
 
 class OpenedFolders : public SystemOs {

@@ -52,6 +52,7 @@ add_executable(host_tests ${CORE_TESTS}
   test/sessions_test.cpp
   test/sim_config_test.cpp
   test/unicode_text_test.cpp
+  test/user_folders_test.cpp
   test/scratch.cpp
   test/local_http.cpp
   test/scripted_reply.cpp)

@@ -10,6 +10,15 @@
 #include "relative_parts.h"
 #include "wide_text.h"
 
+// A symbolic link, junction or mount point: a name for another place. Other reparse
+// points (the placeholders of a synced Documents folder, deduplicated files) hold
+// their own data where they are. Some file systems (and wine) report the reparse
+// attribute without its tag; what cannot be told apart from a link is not
+// followed either.
+bool is_link_entry(DWORD attributes, DWORD reparse_tag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag == 0 || IsReparseTagNameSurrogate(reparse_tag));
+}
+
 std::string os_error_text(int code) {
   wchar_t* message = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -68,11 +77,16 @@ class Handle {
   HANDLE h_;
 };
 
-// A symbolic link, junction or mount point. Some file systems (and wine) report the
-// reparse attribute without its tag; what cannot be told apart from a link is not
-// followed either.
-bool is_link(DWORD attributes, DWORD reparse_tag) {
-  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag == 0 || IsReparseTagNameSurrogate(reparse_tag));
+// Whether the entry `path` names is a link, by what a listing of it reports: a
+// lookup that opens nothing and follows no link. Only called for a path that exists,
+// which therefore holds no wildcard.
+bool entry_is_link(const std::wstring& path, DWORD attributes) {
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  return is_link_entry(found.dwFileAttributes, found.dwReserved0);
 }
 
 std::int64_t unix_nanoseconds(FILETIME t) {
@@ -134,7 +148,7 @@ FileRead Win32Os::read_file_below(const std::string& folder, const std::string& 
     DWORD attributes = GetFileAttributesW(path->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return read_fault(Fault::unreadable);
     bool last = i + 1 == parts.size();
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (!last && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
+    if (entry_is_link(*path, attributes) || (!last && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) ||
         (last && (attributes & FILE_ATTRIBUTE_DIRECTORY)))
       return read_fault(Fault::not_a_file);
   }
@@ -145,7 +159,7 @@ FileRead Win32Os::read_file_below(const std::string& folder, const std::string& 
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag))
     return read_fault(Fault::unreadable);
-  if ((tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+  if (is_link_entry(tag.FileAttributes, tag.ReparseTag) || (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
       GetFileType(file.get()) != FILE_TYPE_DISK)
     return read_fault(Fault::not_a_file);
   LARGE_INTEGER size{};
@@ -246,7 +260,7 @@ bool Win32Os::list_folder(const std::string& path, std::vector<DirEntry>& out) c
     // Only what the listing itself reports: no entry is opened.
     DirEntry e;
     e.name = from_wide(name);
-    if (is_link(found.dwFileAttributes, found.dwReserved0)) e.kind = DirEntry::Kind::link;
+    if (is_link_entry(found.dwFileAttributes, found.dwReserved0)) e.kind = DirEntry::Kind::link;
     else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) e.kind = DirEntry::Kind::folder;
     else e.kind = DirEntry::Kind::file;
     e.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
@@ -262,7 +276,7 @@ bool Win32Os::is_plain_folder(const std::string& path) const {
   if (!p) return false;
   DWORD attributes = GetFileAttributesW(p->c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+         !entry_is_link(*p, attributes);
 }
 
 bool Win32Os::is_read_only(const std::string& path) const {

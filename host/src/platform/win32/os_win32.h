@@ -1,7 +1,11 @@
 // The operating-system services on Windows: UTF-8 paths become wide ones, and
-// reparse points are refused where links are on POSIX.
+// links are refused where they are on POSIX.
 #pragma once
 #include "os.h"
+
+// Whether a folder entry with these attributes and reparse tag (the DWORDs Windows
+// reports) is a link, which the store never follows.
+bool is_link_entry(unsigned long attributes, unsigned long reparse_tag);
 
 class Win32Os : public Os {
  public:
