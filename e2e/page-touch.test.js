@@ -85,6 +85,22 @@ test('touch sticks arm, climb, follow the later finger and centre on release', {
   await page.close();
 });
 
+// A caption stands above its circle: a finger on it is not on the stick, or the
+// first touch near the top of the screen's sticks would be a full deflection.
+test('a finger on a stick\'s caption moves no stick', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free', { width: 390, height: 844 });
+  const f = await fingers(page);
+  for (const [id, finger] of [['st-l', 1], ['st-r', 2]]) {
+    const r = await page.locator(`#${id} .lbl`).boundingBox();
+    await f.put(finger, r.x + r.width / 2, r.y + r.height / 2);
+  }
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => window.droneIn), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  await f.lift(1);
+  await f.lift(2);
+  await page.close();
+});
+
 for (const [w, h] of [[844, 390], [390, 844]]) {
   test(`on a ${w} × ${h} phone no control of the touch layout overlaps another`, { skip: SKIP }, async () => {
     const page = await openTrainer(b, '', { width: w, height: h });

@@ -47,6 +47,9 @@ export class Keys {
       // A name typed in (through the Korean input method too) flies nothing, and its
       // spaces and caret moves stay the field's.
       if (typing(e)) return;
+      // A slow page may take in the repeats of a held key only after another window
+      // has taken the focus, which then gets the key's release: held, it would fly on.
+      if (target.document?.hasFocus?.() === false) return;
       const code = e.code || '';
       // Arrows and Space fly the drone; they must never scroll the page or type a blank.
       if (code.startsWith('Arrow') || code === 'Space') e.preventDefault();

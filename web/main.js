@@ -54,7 +54,9 @@ topBar.showSound(sound.on);
 
 const page = { cmd, toast, speak };
 const runs = new Runs(
-  (kind, items, wind) => new Run(kind, items, { tables, side: sideOption(settings.values.side), wind, page, onResult: showResult }),
+  (kind, items, wind) => new Run(kind, items, {
+    tables, side: sideOption(settings.values.side), wind, settings: settings.values, page, onResult: showResult,
+  }),
   settings.values, tables.exam.items,
 );
 const gesture = new ArmGesture();

@@ -7,6 +7,7 @@ import { DroneExam } from './exam.js';
 import { Pilot } from './pilot.js';
 import { AIR_START_Y, baseWind, placeCmds, takesOver, windCmd } from './runs.js';
 import { trackSec } from './result.js';
+import { SET_DEFAULTS } from './settings.js';
 
 const TRAIL_MAX = 600;
 const TRAIL_STEP_M = 0.3;
@@ -19,11 +20,15 @@ export class Run {
   /**
    * kind: 'free', 'item', 'exam' or 'demo'; items: the item ids it was started
    * with (absent for all). tables: {exam, course, spec}; side and wind: the
-   * engine's options; onResult(run): opens the result sheet after the end.
+   * engine's options; settings: the practice settings' values at the start;
+   * onResult(run): opens the result sheet after the end.
    */
-  constructor(kind, items, { tables, side, wind, page, onResult }) {
+  constructor(kind, items, { tables, side, wind, settings = SET_DEFAULTS, page, onResult }) {
     this.kind = kind;
     this.startedAs = { kind, items };
+    // Wind and side take effect at a start: the ones chosen during the run fly the
+    // next one, so its record keeps those it was flown with.
+    this.flownWith = { wind: settings.wind, side: settings.side };
     this.page = page;
     this.onResult = onResult;
     this.exam = null;

@@ -12,5 +12,6 @@ export function saveResult(run, { records, settings, invoke, toast, app }) {
   const learner = who(settings.values);
   const sec = run.sec;
   records.log.add(logEntry({ at: new Date(), name: learner, kind, items, sec, exam: run.exam }));
-  return saveSession({ invoke, toast, app, kind, learner, settings: settings.values, exam: run.exam, sec, track: run.track });
+  const flown = { ...settings.values, ...run.flownWith };
+  return saveSession({ invoke, toast, app, kind, learner, settings: flown, exam: run.exam, sec, track: run.track });
 }

@@ -92,6 +92,24 @@ test('losing the window focus lets every key go', () => {
   assert.deepEqual(run(k, 1), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
 });
 
+// A slow page takes in the key events queued before another window took the focus
+// only after it has lost it: the held key's repeats come in then, its release goes
+// to the other window.
+test('a key press that reaches the page after it lost the focus holds no key', () => {
+  const { k, w } = keys('KeyW');
+  let focused = true;
+  w.document = { hasFocus: () => focused };
+  run(k, 1);
+  focused = false;
+  w.fire('blur');
+  w.fire('keydown', 'KeyW');
+  assert.equal(k.down.size, 0);
+  assert.deepEqual(run(k, 1), { thr: 0, yaw: 0, pitch: 0, roll: 0 });
+  focused = true;
+  w.fire('keydown', 'KeyW');
+  assert.ok(near(run(k, 1).thr, 0.55), 'back in the page, a key flies again');
+});
+
 test('arrows and Space never reach the page, other keys keep their default, repeats change nothing', () => {
   const { w, k } = keys();
   for (const [code, prevented] of [['ArrowUp', true], ['ArrowLeft', true], ['Space', true], ['KeyW', false], ['Enter', false]]) {

@@ -11,14 +11,14 @@ import { COURSE, state, memStore } from './fixtures.js';
 const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 'utf8'));
 
 // A run with a page that notes what it is told.
-function run(kind, items, onResult = () => {}) {
+function run(kind, items, onResult = () => {}, settings) {
   const said = { cmds: [], toasts: [], spoken: [] };
   const page = {
     cmd: (...c) => said.cmds.push(...c), // the number of the last command, as the link answers
     toast: (text, kind = 'info') => said.toasts.push([kind, text]),
     speak: (t) => said.spoken.push(t),
   };
-  const r = new Run(kind, items, { tables: { exam: table(), course: COURSE, spec: SPEC }, side: 1, wind: [1.5, 0, 0.3], page, onResult });
+  const r = new Run(kind, items, { tables: { exam: table(), course: COURSE, spec: SPEC }, side: 1, wind: [1.5, 0, 0.3], settings, page, onResult });
   return { r, said };
 }
 
@@ -195,4 +195,17 @@ test('a finished run is logged and saved with its own start; a demonstration nev
   assert.deepEqual(keep(demo), []);
   await new Promise((done) => setImmediate(done));
   assert.deepEqual(saved.map((doc) => [doc.mode, doc.learner.name, doc.result.fail]), [['item', 'kim', '공중에서 시동이 꺼짐']]);
+});
+
+test('a run\'s record keeps the wind and side it was flown with, and the sky shown now', async () => {
+  const saved = [];
+  const invoke = async (name, args) => { if (name === 'session_save') saved.push(JSON.parse(args.json)); return {}; };
+  const settings = { values: { learner: 'kim', wind: '1', sky: 'day', side: 'rand' } };
+  const { r } = run('item', ['straight'], () => {}, { ...settings.values });
+  // Chosen in the menu during the run: wind and side apply from the next start.
+  Object.assign(settings.values, { wind: '3', sky: 'night', side: '-1' });
+  endRun(r);
+  saveResult(r, { records: { log: new PracticeLog(memStore()) }, settings, invoke, toast: () => {} });
+  await new Promise((done) => setImmediate(done));
+  assert.deepEqual(saved.map((doc) => doc.settings), [{ wind: '1', sky: 'night', side: 'rand' }]);
 });
