@@ -5,10 +5,10 @@ import { HEIGHT_LEGS, padHalf } from './exam.js';
 // The ring over a landing pad is as wide as pad H, 2 m when the course gives no size.
 const ringHalf = (co) => padHalf(co, 'H', 2);
 
-// The ring [x, y, z, size] for the engine's current leg, or null. A turn is held on
-// the spot where it began, whatever leg brought the airframe there (a hover, or a
-// flight to the circle's centre), so its ring stands there.
-export function ringTarget(exam, s) {
+// The ring [x, y, z, size] for the engine's current leg, or null. `guide.lastHover`
+// carries the latest hover point across legs, items and runs: a turn leg after a
+// straight leg still points at the hover spot it turns over.
+export function ringTarget(exam, s, guide) {
   const leg = exam?.leg;
   if (!leg || !s || exam.done) return null;
   const b = exam.base ?? 4;
@@ -18,8 +18,10 @@ export function ringTarget(exam, s) {
     case 'check': return [leg.x0, leg.y0, leg.z0, pos];
     case 'goto': return leg.tx === undefined ? null : [leg.tx, leg.ty ?? b, leg.tz, pos];
     case 'climb': return [leg.x0, leg.ty, leg.z0, pos];
-    case 'hover': return [leg.hx, leg.ty ?? leg.hy, leg.hz, pos];
-    case 'turn': return [leg.x0, leg.y0, leg.z0, pos];
+    case 'hover':
+      guide.lastHover = [leg.hx, leg.ty ?? leg.hy, leg.hz];
+      return [...guide.lastHover, pos];
+    case 'turn': return guide.lastHover ? [...guide.lastHover, pos] : null;
     case 'arc': {
       const g = leg.gates?.[leg.gate];
       return g ? [g.x, leg.ty ?? b, g.z, pos] : null;

@@ -10,6 +10,8 @@ export class Guide {
     this.button = $('guide-btn');
     this.ringSent = '';
     this.ringFrom = null; // the target the sent ring was written from
+    // The latest hover point, kept across legs, items and runs for the turn legs.
+    this.lastHover = null;
   }
 
   // Never in the full test; otherwise as the guide setting says.
@@ -22,7 +24,7 @@ export class Guide {
 
   // The ring command goes out only when the ring changes at two decimals.
   updateRing(exam, state) {
-    const target = this.on ? ringTarget(exam, state) : null;
+    const target = this.on ? ringTarget(exam, state, this) : null;
     // Most frames fly to the same target: no text to build for it.
     if (target === this.ringFrom || (target && this.ringFrom?.every((v, i) => v === target[i]))) return;
     this.ringFrom = target;
