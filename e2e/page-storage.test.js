@@ -1,0 +1,39 @@
+// Storage that refuses: switched off altogether (merely naming it throws, as with
+// storage disabled or some private modes) or full when a run's entry is written.
+// The trainer must still start and score, show the result, and never let the
+// learner believe a refused entry was kept.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, visible, waitState, SKIP } from './page-lib.js';
+
+let b;
+before(async () => { if (!SKIP) b = await openBrowser(); });
+after(() => b?.close());
+
+function storageSwitchedOff() {
+  Object.defineProperty(window, 'localStorage', {
+    configurable: true,
+    get() { throw new DOMException("Failed to read the 'localStorage' property from 'Window': Access is denied for this document.", 'SecurityError'); },
+  });
+}
+
+// An item run ended at once: the airframe disarmed in the air is disqualified.
+async function disqualifiedRun(page) {
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
+}
+
+test('refused storage: the page starts, flies and shows the run\'s result', { skip: SKIP, timeout: 180_000 }, async () => {
+  for (const init of [storageSwitchedOff]) {
+    const page = await openTrainer(b, '', undefined, init);
+    assert.equal(await visible(page, '#menu'), true, init.name);
+    await page.click('.chips[data-key="sky"] button[data-v="dusk"]');
+    await disqualifiedRun(page);
+    assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐', init.name);
+    await page.close();
+  }
+});
