@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
 import { openTrainer, visible, waitState, SKIP } from './page-lib.js';
+import { LOG_FAILED } from '../web/records.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -18,6 +19,14 @@ function storageSwitchedOff() {
   });
 }
 
+function logStoreFull() {
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function full(key, value) {
+    if (key === 'drone.log') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return setItem.call(this, key, value);
+  };
+}
+
 // An item run ended at once: the airframe disarmed in the air is disqualified.
 async function disqualifiedRun(page) {
   await page.evaluate(() => window.__drone.start('item', ['straight']));
@@ -27,13 +36,16 @@ async function disqualifiedRun(page) {
   await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
 }
 
-test('refused storage: the page starts, flies and shows the run\'s result', { skip: SKIP, timeout: 180_000 }, async () => {
-  for (const init of [storageSwitchedOff]) {
+const notes = (page) => page.$$eval('#toast > div', (els) => els.map((el) => [el.className, el.textContent]));
+
+test('refused storage: the page starts, the run is shown, and the learner is told its entry was not kept', { skip: SKIP, timeout: 180_000 }, async () => {
+  for (const init of [storageSwitchedOff, logStoreFull]) {
     const page = await openTrainer(b, '', undefined, init);
     assert.equal(await visible(page, '#menu'), true, init.name);
     await page.click('.chips[data-key="sky"] button[data-v="dusk"]');
     await disqualifiedRun(page);
     assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐', init.name);
+    assert.deepEqual((await notes(page)).filter(([, text]) => text === LOG_FAILED), [['fail', LOG_FAILED]], init.name);
     await page.close();
   }
 });
