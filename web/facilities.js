@@ -13,7 +13,8 @@
 //   Sound      new Sound()                      { on, start(), toggle() → on, update(spin, dist) }
 //   speak(text)
 //   gpuInfo()  → { name, tier }; gpuLine(info) and weakNote(info) → texts (weakNote null unless weak)
+//   watchScene(canvas, tell)                    tells why the field is not drawn, when it is not
 export { Pad, Sticks, padStatus } from './input.js';
 export { PadSetup } from './padsetup.js';
 export { Sound, speak } from './sound.js';
-export { gpuInfo, gpuLine, weakNote } from './gpu.js';
+export { gpuInfo, gpuLine, weakNote, watchScene } from './gpu.js';

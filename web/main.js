@@ -13,7 +13,7 @@ import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
 import { AppInfo, errorText } from './session.js';
 import { FrameClock } from './frameclock.js';
-import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
+import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote, watchScene } from './facilities.js';
 import { Hud } from './panels/hud.js';
 import { AltitudeBar } from './panels/altbar.js';
 import { StickMonitor } from './panels/stickmon.js';
@@ -99,6 +99,8 @@ window.__drone = Object.freeze({
 const clock = new FrameClock(performance.now());
 requestAnimationFrame(frame);
 await sim.start();
+// Read to its end: the learner sees no field and must learn why.
+watchScene($('scene'), (text) => toast(text, 'fail', 20000));
 
 // ---- the frame loop ----------------------------------------------------------------
 function frame(now) {
