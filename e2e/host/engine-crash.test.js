@@ -29,10 +29,10 @@ test('a web process that dies mid-run brings the trainer back with a notice; sav
     let noticed = false;
     const run = await runProgram({
       env: { ...scratch.env, LIBGL_ALWAYS_SOFTWARE: '1', WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
-      script: '/test/host/engine-crash.js',
+      script: '/test/host/finished-run.js',
       timeoutMs: 280_000,
       onMessage: async (m, child) => {
-        if (m !== 'saved') return;
+        if (!m?.saved) return;
         process.kill(webProcessOf(child.pid), 'SIGKILL');
         for (let i = 0; i < 100 && !noticed; i++) {
           await sleep(200);
