@@ -6,7 +6,7 @@
 // audio the sound switch still flips and is kept, and unreadable graphics are
 // "unknown".
 //
-//   Pad        new Pad()                        { on, name, update() → stick record or null, reload() }
+//   Pad        new Pad()                        { on, name, update() → stick record or null, reload(cfg?) }
 //   padStatus(pad)                              writes the menu's pad status line
 //   Sticks     new Sticks(container)            { on, v: stick record }
 //   PadSetup   new PadSetup(dialog, { onDone }) { open() }

@@ -46,7 +46,7 @@ cmd(`sky:${settings.values.sky}`);
 const keys = new Keys();
 const pad = new Pad();
 const sticks = new Sticks($('sticks'));
-const padSetup = new PadSetup($('padset'), { onDone: () => { pad.reload(); padStatus(pad); } });
+const padSetup = new PadSetup($('padset'), { onDone: (cfg) => { pad.reload(cfg); padStatus(pad); } });
 
 const sound = new Sound();
 const topBar = new TopBar();
