@@ -85,7 +85,8 @@ void reopen_page(WebKitWebView* view, GtkWidget* window) {
 // usable on this computer, which the user can only learn from a dialog.
 void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer window) {
   if (g_page_loaded) {
-    reopen_page(view, GTK_WIDGET(window));
+    // A window already hidden is being closed: there is nothing to bring back.
+    if (gtk_widget_get_visible(GTK_WIDGET(window))) reopen_page(view, GTK_WIDGET(window));
     return;
   }
   GtkWidget* dialog = gtk_message_dialog_new(
