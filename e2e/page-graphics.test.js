@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, visible, waitState, SKIP } from './page-lib.js';
+import { openTrainer, visible, waitState, disqualifyInAir, SKIP } from './page-lib.js';
 import { NO_3D, LOST_3D } from '../web/gpu.js';
 
 let b;
@@ -22,16 +22,10 @@ function noWebgl2() {
 const notes = (page) => page.$$eval('#toast > div', (els) => els.map((el) => [el.className, el.textContent]));
 const told = async (page, text) => (await notes(page)).filter(([, t]) => t === text);
 
-// An item run ended at once: the airframe disarmed in the air is disqualified.
-// `midway` acts once the run is scoring.
-async function disqualifiedRun(page, midway = async () => {}) {
+// A run ended in the air: scored, shown and logged whatever became of the picture.
+async function disqualifiedRun(page, midway) {
   await page.evaluate(() => localStorage.removeItem('drone.log'));
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
-  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
-  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
-  await midway();
-  await page.evaluate(() => window.droneCmds.push('arm:0'));
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
+  await disqualifyInAir(page, midway);
   assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐');
   const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
   assert.deepEqual(log.map((e) => e.fail), ['공중에서 시동이 꺼짐']);

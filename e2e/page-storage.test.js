@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, visible, waitState, SKIP } from './page-lib.js';
+import { openTrainer, visible, disqualifyInAir, SKIP } from './page-lib.js';
 import { LOG_FAILED } from '../web/records.js';
 
 let b;
@@ -27,15 +27,6 @@ function logStoreFull() {
   };
 }
 
-// An item run ended at once: the airframe disarmed in the air is disqualified.
-async function disqualifiedRun(page) {
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
-  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
-  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
-  await page.evaluate(() => window.droneCmds.push('arm:0'));
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
-}
-
 const notes = (page) => page.$$eval('#toast > div', (els) => els.map((el) => [el.className, el.textContent]));
 
 test('refused storage: the page starts, the run is shown, and the learner is told its entry was not kept', { skip: SKIP, timeout: 180_000 }, async () => {
@@ -43,7 +34,7 @@ test('refused storage: the page starts, the run is shown, and the learner is tol
     const page = await openTrainer(b, '', undefined, init);
     assert.equal(await visible(page, '#menu'), true, init.name);
     await page.click('.chips[data-key="sky"] button[data-v="dusk"]');
-    await disqualifiedRun(page);
+    await disqualifyInAir(page);
     assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐', init.name);
     assert.deepEqual((await notes(page)).filter(([, text]) => text === LOG_FAILED), [['fail', LOG_FAILED]], init.name);
     await page.close();
