@@ -2,7 +2,7 @@
 // simulation module, creates the inputs, the panels and the runs, wires buttons
 // and keys, and runs the frame loop; the work is in the modules it puts together.
 import { loadTables } from './tables.js';
-import { SimLink, hostInvoke } from './simlink.js';
+import { SimLink, hostInvoke, startFailure } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
 import { Keys, merge, typing } from './input.js';
 import { localStore } from './storage.js';
@@ -98,7 +98,14 @@ window.__drone = Object.freeze({
 
 const clock = new FrameClock(performance.now());
 requestAnimationFrame(frame);
-await sim.start();
+try {
+  await sim.start();
+} catch (e) {
+  // The loading card stays over a simulation that never started.
+  const why = startFailure();
+  if (why) $('lmsg').textContent = why;
+  throw e;
+}
 // Read to its end: the learner sees no field and must learn why.
 watchScene($('scene'), (text) => toast(text, 'fail', 20000));
 
