@@ -57,6 +57,17 @@ export function waitState(page, test, timeout = 30_000) {
   return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });
 }
 
+// Flies an item practice to its quickest end, its result sheet: the motors switched
+// off in the air disqualify at once. `midway` acts once the run is scoring.
+export async function disqualifyInAir(page, midway = async () => {}) {
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
+  await midway();
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
+}
+
 // Reopens the trainer over the given stored records (null removes one). They are
 // written from another page of the origin: the trainer writes its flight time back
 // when it is left, which would overwrite them.

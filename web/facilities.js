@@ -6,14 +6,15 @@
 // audio the sound switch still flips and is kept, and unreadable graphics are
 // "unknown".
 //
-//   Pad        new Pad()                        { on, name, update() → stick record or null, reload() }
+//   Pad        new Pad()                        { on, name, update() → stick record or null, reload(cfg?) }
 //   padStatus(pad)                              writes the menu's pad status line
 //   Sticks     new Sticks(container)            { on, v: stick record }
 //   PadSetup   new PadSetup(dialog, { onDone }) { open() }
 //   Sound      new Sound()                      { on, start(), toggle() → on, update(spin, dist) }
 //   speak(text)
 //   gpuInfo()  → { name, tier }; gpuLine(info) and weakNote(info) → texts (weakNote null unless weak)
+//   watchScene(canvas, tell)                    tells why the field is not drawn, when it is not
 export { Pad, Sticks, padStatus } from './input.js';
 export { PadSetup } from './padsetup.js';
 export { Sound, speak } from './sound.js';
-export { gpuInfo, gpuLine, weakNote } from './gpu.js';
+export { gpuInfo, gpuLine, weakNote, watchScene } from './gpu.js';

@@ -87,3 +87,18 @@ export function weakNote(info) {
   if (info.tier !== 'soft' && info.tier !== 'low') return null;
   return `이 컴퓨터 그래픽(${shownName(info)})이 약해 화면이 느릴 수 있어요 — ⌨ 조작 → 최소·권장 사양`;
 }
+
+// What the learner is told when the field cannot be drawn. The simulation goes on
+// without a picture, so the run is still flown (by the minimap) and scored.
+export const NO_3D = '이 컴퓨터에서는 3D 화면(WebGL2)을 그릴 수 없어 시험장이 보이지 않아요 — 비행과 채점은 돼요. 그래픽 드라이버를 업데이트하거나 최신 크롬·엣지로 열어 주세요';
+export const LOST_3D = '3D 화면이 멈췄어요 (그래픽 드라이버가 다시 시작됨) — 비행과 채점은 이어져요. 이 비행을 마친 뒤 페이지를 새로 고치거나 프로그램을 다시 열어 주세요';
+
+// Called once the simulation has started on its canvas: tells now when the
+// browser gave it no WebGL2 context, and later when the context is lost (a driver
+// reset), which the simulation does not rebuild.
+export function watchScene(canvas, tell) {
+  let drawn = false;
+  try { drawn = !!canvas.getContext('webgl2'); } catch { /* not drawn */ }
+  if (!drawn) tell(NO_3D);
+  canvas.addEventListener('webglcontextlost', () => tell(LOST_3D));
+}

@@ -200,8 +200,9 @@ export class Pad {
     this.name = '';
   }
 
-  reload() {
-    this.cfg = padConfig(this.store);
+  // The calibration just made, or else the stored one.
+  reload(cfg = padConfig(this.store)) {
+    this.cfg = cfg;
   }
 
   // `t`: the frame's time stamp, ms, to spare the clock a call.

@@ -2,7 +2,7 @@
 // simulation module, creates the inputs, the panels and the runs, wires buttons
 // and keys, and runs the frame loop; the work is in the modules it puts together.
 import { loadTables } from './tables.js';
-import { SimLink, hostInvoke } from './simlink.js';
+import { SimLink, hostInvoke, startFailure } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
 import { Keys, merge, typing } from './input.js';
 import { localStore } from './storage.js';
@@ -13,7 +13,7 @@ import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
 import { AppInfo, errorText } from './session.js';
 import { FrameClock } from './frameclock.js';
-import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote } from './facilities.js';
+import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote, watchScene } from './facilities.js';
 import { Hud } from './panels/hud.js';
 import { AltitudeBar } from './panels/altbar.js';
 import { StickMonitor } from './panels/stickmon.js';
@@ -46,7 +46,7 @@ cmd(`sky:${settings.values.sky}`);
 const keys = new Keys();
 const pad = new Pad();
 const sticks = new Sticks($('sticks'));
-const padSetup = new PadSetup($('padset'), { onDone: () => { pad.reload(); padStatus(pad); } });
+const padSetup = new PadSetup($('padset'), { onDone: (cfg) => { pad.reload(cfg); padStatus(pad); } });
 
 const sound = new Sound();
 const topBar = new TopBar();
@@ -100,7 +100,16 @@ window.__drone = Object.freeze({
 
 const clock = new FrameClock(performance.now());
 requestAnimationFrame(frame);
-await sim.start();
+try {
+  await sim.start();
+} catch (e) {
+  // The loading card stays over a simulation that never started.
+  const why = startFailure();
+  if (why) $('lmsg').textContent = why;
+  throw e;
+}
+// Read to its end: the learner sees no field and must learn why.
+watchScene($('scene'), (text) => toast(text, 'fail', 20000));
 
 // ---- the frame loop ----------------------------------------------------------------
 function frame(now) {

@@ -25,11 +25,14 @@ const HOLD = 0.6;
 const STILL = 0.01;
 const PUSH = 0.5;
 const WIDEN_MS = 3000;
+// Where the browser refuses to store it, the calibration still drives the pad
+// until the page is closed.
+export const NOT_KEPT = '이 컴퓨터에 저장하지 못했어요 — 페이지를 닫으면 다시 맞춰야 해요';
 
 export class PadSetup {
   /**
-   * `root` is the dialog element; `onDone` runs after a calibration was saved or
-   * removed. The rest stands in for the browser in tests.
+   * `root` is the dialog element; `onDone(cfg)` runs after a calibration was made
+   * (stored or not) or removed (null). The rest stands in for the browser in tests.
    */
   constructor(root, {
     onDone = () => {}, store = localStore(), pads = gamepads, now = () => performance.now(),
@@ -90,7 +93,7 @@ export class PadSetup {
     this.cfg = null;
     this.step = IDLE;
     this.msg('맞춘 값을 지웠어요 — 기본 배치(표준 게임 패드)로 읽습니다');
-    this.onDone();
+    this.onDone(null);
   }
 
   msg(html, hint = '') {
@@ -176,10 +179,10 @@ export class PadSetup {
       else c.lo = Math.max(c.lo, -r);
     }
     if (this.env.now() - this.wideT <= WIDEN_MS) return;
-    this.env.store.set(PAD_KEY, JSON.stringify(this.cfg));
+    const kept = this.env.store.set(PAD_KEY, JSON.stringify(this.cfg));
     this.step = DONE;
-    this.msg('다 맞췄어요 — 아래 두 칸이 막대와 똑같이 움직이는지 보세요', '틀리면 다시 맞추기');
-    this.onDone();
+    this.msg('다 맞췄어요 — 아래 두 칸이 막대와 똑같이 움직이는지 보세요', kept ? '틀리면 다시 맞추기' : NOT_KEPT);
+    this.onDone(this.cfg);
   }
 
   preview(gp) {

@@ -6,6 +6,9 @@ export const LOG_KEY = 'drone.log';
 export const FLY_KEY = 'drone.fly';
 export const NONAME = '이름 없음';
 export const LOG_MAX = 500;
+// A browser whose storage is full or switched off keeps no log entry: the learner
+// must not believe the run is in the log.
+export const LOG_FAILED = '연습 기록을 이 컴퓨터에 저장하지 못했어요 — 저장 공간이 꽉 찼거나 저장이 꺼져 있어요';
 const NAME_MAX = 30;
 
 // The learner to whom records are credited.
@@ -125,11 +128,12 @@ export class PracticeLog {
   all() {
     return parseLog(this.store.get(LOG_KEY));
   }
+  // Answers whether the storage took it.
   add(entry) {
     const log = [entry, ...this.all()].slice(0, LOG_MAX);
-    this.store.set(LOG_KEY, JSON.stringify(log));
+    if (!this.store.set(LOG_KEY, JSON.stringify(log))) return false;
     this.added++;
-    return log;
+    return true;
   }
 }
 

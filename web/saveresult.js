@@ -1,7 +1,7 @@
 // What a finished scored run leaves behind: its practice-log entry and, in the
 // desktop host, its session record file. A demonstration leaves neither.
-import { who, logEntry } from './records.js';
-import { saveSession } from './session.js';
+import { who, logEntry, LOG_FAILED } from './records.js';
+import { saveSession, SAVE_FAILED_MS } from './session.js';
 
 // records: {log}; settings: the practice settings; invoke: the host's bridge or null;
 // app: the host's app_info answer, asked for when absent. Answers the work of
@@ -11,7 +11,9 @@ export function saveResult(run, { records, settings, invoke, toast, app }) {
   const { kind, items } = run.startedAs;
   const learner = who(settings.values);
   const sec = run.sec;
-  records.log.add(logEntry({ at: new Date(), name: learner, kind, items, sec, exam: run.exam }));
+  if (!records.log.add(logEntry({ at: new Date(), name: learner, kind, items, sec, exam: run.exam }))) {
+    toast(LOG_FAILED, 'fail', SAVE_FAILED_MS);
+  }
   const flown = { ...settings.values, ...run.flownWith };
   return saveSession({ invoke, toast, app, kind, learner, settings: flown, exam: run.exam, sec, track: run.track });
 }

@@ -9,7 +9,9 @@ import { CommandCount } from './cmdcount.js';
 // sets itself up. Reading the loader only defines its `init`; the module starts
 // when that is called. Where the browser cannot compile while streaming, the
 // loader fetches the module itself.
-const compiling = typeof WebAssembly?.compileStreaming === 'function'
+// A browser may run no WebAssembly at all (a strict security mode switches it off):
+// then the name itself is undeclared, and start() fails with the reason.
+const compiling = typeof globalThis.WebAssembly?.compileStreaming === 'function'
   ? WebAssembly.compileStreaming(fetch(new URL('./simcore_bg.wasm', import.meta.url)))
   : Promise.reject(new Error('no streaming compile'));
 compiling.catch(() => {}); // answered in start()
@@ -79,4 +81,12 @@ function instantiate(wasm, imports, ready) {
 export function hostInvoke() {
   const host = window.droneHost;
   return typeof host?.invoke === 'function' ? host.invoke.bind(host) : null;
+}
+
+export const NO_WASM = '이 브라우저는 시뮬레이터를 돌릴 수 없어요 (WebAssembly 꺼짐) — 최신 크롬·엣지로 열거나, 보안 강화 모드를 끄고 다시 열어 주세요';
+
+// The loading card's line when the simulation could not start, or null when the
+// reason is none a learner can act on (the card then keeps its line).
+export function startFailure() {
+  return typeof globalThis.WebAssembly === 'undefined' ? NO_WASM : null;
 }

@@ -64,10 +64,31 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_FINISHED) g_page_loaded = true;
 }
 
+// The web engine's helper process died under a page that was up (a crash in the
+// engine, a graphics driver reset): the window would stay blank. The trainer is
+// loaded again and the learner told why the run under way is gone; what was saved
+// before lives outside that process. Should it die again before the page is back,
+// the engine is not usable here after all (below).
+void reopen_page(WebKitWebView* view, GtkWidget* window) {
+  g_page_loaded = false;
+  webkit_web_view_reload(view);
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_OK, "화면 엔진이 멈춰서 연습 화면을 다시 열었어요");
+  gtk_window_set_title(GTK_WINDOW(dialog), "화면 엔진 다시 시작");
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog), "하던 비행은 기록되지 않았어요. 결과가 나온 비행의 기록은 그대로 남아 있어요.");
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 // The web engine's helper process died before the page came up: the engine is not
 // usable on this computer, which the user can only learn from a dialog.
-void on_engine_lost(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer window) {
-  if (g_page_loaded) return;
+void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer window) {
+  if (g_page_loaded) {
+    // A window already hidden is being closed: there is nothing to bring back.
+    if (gtk_widget_get_visible(GTK_WIDGET(window))) reopen_page(view, GTK_WIDGET(window));
+    return;
+  }
   GtkWidget* dialog = gtk_message_dialog_new(
       GTK_WINDOW(window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "화면 엔진을 시작하지 못했어요");
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PadSetup, STEPS, IDLE, WIDEN, DONE } from '../padsetup.js';
+import { PadSetup, STEPS, IDLE, WIDEN, DONE, NOT_KEPT } from '../padsetup.js';
 import { PAD_KEY, Pad } from '../input.js';
 import { memStore, gamepad } from './fixtures.js';
 
@@ -25,9 +25,8 @@ function dialog() {
 
 // A dialog over a scripted pad list and a hand-driven clock; frames are run by hand
 // too (the test calls tick), so open() starts no loop of its own.
-function setup(pads) {
+function setup(pads, store = memStore()) {
   const root = dialog();
-  const store = memStore();
   const clock = { ms: 0 };
   const done = [];
   const list = { pads };
@@ -221,6 +220,19 @@ test('widening grows the spans for 3 s, then the record is stored once with its 
   t.ps.tick();
   assert.deepEqual(t.root.els['.ps-l i'].style, { left: '95%', top: '5%' });
   assert.deepEqual(t.root.els['.ps-r i'].style, { left: '50%', top: '50%' });
+});
+
+test('a calibration the storage refuses still drives the pad while the page is open, and says it is not kept', () => {
+  const gp = gamepad('Mode1 TX', [0, 0, 0, 0, 0]);
+  const t = setup([gp], { ...memStore(), set: () => false });
+  const handed = [];
+  t.ps.onDone = (cfg) => handed.push(cfg);
+  calibrate(t, gp, [[3, -1], [0, 1], [1, -1], [4, 1]]);
+  assert.equal(t.root.els['.ps-hint'].textContent, NOT_KEPT);
+  const pad = new Pad({ params: new URLSearchParams(), store: t.store, pads: () => [gp] });
+  pad.reload(handed[0]);
+  gp.axes.splice(0, 5, -0.5, -1, 0, -1, 0.75);
+  assert.deepEqual(pad.update(), { yaw: -0.5, thr: 1, roll: 0.75, pitch: 1 });
 });
 
 test('reset in the middle stores nothing, ends the calibration and reports', () => {

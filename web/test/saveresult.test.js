@@ -1,0 +1,32 @@
+// What a finished run leaves behind when the browser's storage refuses its entry.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { saveResult } from '../saveresult.js';
+import { PracticeLog, LOG_FAILED } from '../records.js';
+import { engine, item, memStore } from './fixtures.js';
+
+const finished = () => ({
+  scored: true,
+  startedAs: { kind: 'item', items: ['straight'] },
+  sec: 12,
+  track: [[0, 0, 4, -22.5, 0, 0]],
+  exam: engine({ done: true, fail: '공중에서 시동이 꺼짐', list: [item('직진 비행', { result: null })] }),
+});
+
+const full = () => ({ ...memStore(), set: () => false });
+
+test('a log entry the storage refuses is told as not kept; the record file is still sent', async () => {
+  const cases = [
+    { store: memStore(), told: [] },
+    { store: full(), told: [['fail', LOG_FAILED]] },
+  ];
+  for (const { store, told } of cases) {
+    const toasts = [];
+    const sent = [];
+    const invoke = async (name, args) => { if (name === 'session_save') sent.push(JSON.parse(args.json)); return {}; };
+    const settings = { values: { learner: 'kim', wind: '1', sky: 'day', side: 'rand' } };
+    await saveResult(finished(), { records: { log: new PracticeLog(store) }, settings, invoke, toast: (text, kind) => toasts.push([kind, text]), app: {} });
+    assert.deepEqual(toasts, told);
+    assert.deepEqual(sent.map((doc) => doc.result.fail), ['공중에서 시동이 꺼짐']);
+  }
+});
