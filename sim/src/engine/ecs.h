@@ -191,11 +191,19 @@ class World {
   std::uint64_t advance_tick() { return ++tick_; }
 
  private:
+  // Looked up for every component access, so the pool that is already there is
+  // the short path and making one stays out of line.
   template <class T>
   ecs_detail::Pool<T>& pool() {
-    auto& slot = ecs_detail::slot_at(pools_, ecs_detail::type_slot<T>());
-    if (!slot) slot = std::make_unique<ecs_detail::Pool<T>>();
-    return static_cast<ecs_detail::Pool<T>&>(*slot);
+    const std::size_t slot = ecs_detail::type_slot<T>();
+    if (slot < pools_.size() && pools_[slot]) return static_cast<ecs_detail::Pool<T>&>(*pools_[slot]);
+    return new_pool<T>(slot);
+  }
+  template <class T>
+  [[gnu::noinline]] ecs_detail::Pool<T>& new_pool(std::size_t slot) {
+    auto& made = ecs_detail::slot_at(pools_, slot);
+    made = std::make_unique<ecs_detail::Pool<T>>();
+    return static_cast<ecs_detail::Pool<T>&>(*made);
   }
   template <class T>
   ecs_detail::Resource<T>& resource() const {

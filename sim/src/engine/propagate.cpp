@@ -26,16 +26,21 @@ struct PlacedFrom {
   }
 };
 
-// Kept in the world from frame to frame, by entity.
-struct PropagationMemory {
-  std::uint64_t runs = 0;
-  std::vector<PlacedFrom> from;
-};
-
 struct Placed {
   glm::mat4 matrix{1.0f};
   bool visible = true;
   bool changed = false;  // this frame
+};
+
+// Kept in the world from frame to frame, by entity. Besides what each entity was
+// placed from, a frame's working space stays here, so that a frame allocates
+// nothing once the entities are all made.
+struct PropagationMemory {
+  std::uint64_t runs = 0;
+  std::vector<PlacedFrom> from;
+  std::vector<Entity> entities;     // those with a Transform this frame
+  std::vector<std::uint8_t> state;  // this frame's progress, by entity
+  std::vector<Placed> placed;       // this frame's results, by entity; written before read
 };
 
 class Propagation {
@@ -44,8 +49,10 @@ class Propagation {
   // sized once for every entity with a Transform so that a result stays where it
   // is while its children are worked out.
   Propagation(World& world, Entity end, PropagationMemory& memory)
-      : world_(world), run_(++memory.runs), from_(memory.from), state_(end, kTodo), placed_(end) {
+      : world_(world), run_(++memory.runs), from_(memory.from), state_(memory.state), placed_(memory.placed) {
     if (from_.size() < end) from_.resize(end);
+    if (placed_.size() < end) placed_.resize(end);
+    state_.assign(end, kTodo);
   }
 
   const Placed& resolve(Entity e) {
@@ -91,20 +98,21 @@ class Propagation {
   World& world_;
   std::uint64_t run_;
   std::vector<PlacedFrom>& from_;
-  std::vector<std::uint8_t> state_;
-  std::vector<Placed> placed_;
+  std::vector<std::uint8_t>& state_;
+  std::vector<Placed>& placed_;
 };
 
 }  // namespace
 
 void propagate_transforms(World& world, const SystemRun&) {
   if (!world.has_resource<PropagationMemory>()) world.insert_resource(PropagationMemory{});
-  std::vector<Entity> placed;
+  PropagationMemory& memory = world.res_quiet<PropagationMemory>();
+  memory.entities.clear();
   Entity end = 0;
   world.each<Transform>([&](Entity e, Transform&) {
-    placed.push_back(e);
+    memory.entities.push_back(e);
     end = std::max(end, e + 1);
   });
-  Propagation propagation(world, end, world.res_quiet<PropagationMemory>());
-  for (Entity e : placed) propagation.resolve(e);
+  Propagation propagation(world, end, memory);
+  for (Entity e : memory.entities) propagation.resolve(e);
 }

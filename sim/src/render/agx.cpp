@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace agx {
 namespace {
@@ -41,12 +42,26 @@ glm::vec3 tone_map(glm::vec3 scene_linear) {
 }
 
 glm::vec3 inverse(glm::vec3 display_srgb) {
+  // Every frame asks again for the background's and the fog's colour, which
+  // change only with the sky, so the last few answers are kept: each costs
+  // three bisections.
+  struct Answer {
+    glm::vec3 display{std::numeric_limits<float>::quiet_NaN()};  // equal to no colour
+    glm::vec3 linear{0.0f};
+  };
+  static Answer known[4];
+  static unsigned next = 0;
+  for (const Answer& a : known)
+    if (a.display == display_srgb) return a.linear;
+
   glm::vec3 v = mat(kInset) * glm::clamp(display_srgb, glm::vec3(0.0f), glm::vec3(1.0f));
   for (int c = 0; c < 3; ++c) {
     float t = inverse_contrast(v[c]);
     v[c] = std::exp2(kMinEv + t * (kMaxEv - kMinEv));
   }
-  return glm::max(mat(kOutset) * v, glm::vec3(0.0f));
+  const glm::vec3 linear = glm::max(mat(kOutset) * v, glm::vec3(0.0f));
+  known[next++ % 4] = {display_srgb, linear};
+  return linear;
 }
 
 }  // namespace agx

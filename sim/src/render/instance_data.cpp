@@ -1,6 +1,9 @@
 #include "instance_data.h"
 
 #include <cmath>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
 
 glm::mat3 normal_matrix(const glm::mat4& world) {
   glm::mat3 linear(world);
@@ -11,31 +14,31 @@ glm::mat3 normal_matrix(const glm::mat4& world) {
 
 namespace {
 
-void put(std::vector<float>& out, const glm::mat4& m) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) out.push_back(m[c][r]);
+// Written in place into a buffer sized once: hundreds of instances a frame,
+// one float at a time through push_back, cost more than the rest of the plan.
+float* put(float* out, const float* values, int count) {
+  std::memcpy(out, values, sizeof(float) * static_cast<std::size_t>(count));
+  return out + count;
 }
 
 }  // namespace
 
 void camera_instances(const std::vector<DrawItem>& items, const DrawPlan& plan, std::vector<float>& out) {
-  out.clear();
-  out.reserve(plan.order.size() * kCameraInstanceFloats);
+  out.resize(plan.order.size() * kCameraInstanceFloats);
+  float* at = out.data();
   for (std::uint32_t i : plan.order) {
     const DrawItem& item = items[i];
-    put(out, item.world);
-    glm::mat3 n = normal_matrix(item.world);
-    for (int c = 0; c < 3; ++c)
-      for (int r = 0; r < 3; ++r) out.push_back(n[c][r]);
-    out.push_back(static_cast<float>(material_place(item.material)));
+    at = put(at, glm::value_ptr(item.world), 16);
+    at = put(at, glm::value_ptr(normal_matrix(item.world)), 9);
+    *at++ = static_cast<float>(material_place(item.material));
   }
 }
 
 void shadow_instances(const std::vector<DrawItem>& items, const ShadowPlan& plan, std::vector<float>& out) {
-  out.clear();
-  out.reserve(plan.casters.size() * kShadowInstanceFloats);
+  out.resize(plan.casters.size() * kShadowInstanceFloats);
+  float* at = out.data();
   for (const ShadowCaster& c : plan.casters) {
-    put(out, items[c.item].world);
-    out.push_back(static_cast<float>(c.cascade));
+    at = put(at, glm::value_ptr(items[c.item].world), 16);
+    *at++ = static_cast<float>(c.cascade);
   }
 }
