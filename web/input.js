@@ -43,13 +43,17 @@ export class Keys {
     this.down = new Set();
     this.v = CENTRED;
     if (!target) return;
+    // Between losing the focus and getting it back. Only then is a key press
+    // refused for want of focus: some windows (a desktop without a window
+    // manager) never report the focus at all and must still fly.
+    let away = false;
     target.addEventListener('keydown', (e) => {
       // A name typed in (through the Korean input method too) flies nothing, and its
       // spaces and caret moves stay the field's.
       if (typing(e)) return;
       // A slow page may take in the repeats of a held key only after another window
       // has taken the focus, which then gets the key's release: held, it would fly on.
-      if (target.document?.hasFocus?.() === false) return;
+      if (away && target.document?.hasFocus?.() === false) return;
       const code = e.code || '';
       // Arrows and Space fly the drone; they must never scroll the page or type a blank.
       if (code.startsWith('Arrow') || code === 'Space') e.preventDefault();
@@ -57,7 +61,13 @@ export class Keys {
     });
     target.addEventListener('keyup', (e) => this.down.delete(e.code));
     // Another window holds the keyboard now and its key-ups will never reach us.
-    target.addEventListener('blur', () => this.down.clear());
+    target.addEventListener('blur', () => {
+      away = true;
+      this.down.clear();
+    });
+    target.addEventListener('focus', () => {
+      away = false;
+    });
   }
 
   update(dt) {

@@ -110,6 +110,19 @@ test('a key press that reaches the page after it lost the focus holds no key', (
   assert.ok(near(run(k, 1).thr, 0.55), 'back in the page, a key flies again');
 });
 
+// A desktop without a window manager never gives the window the focus, nor takes
+// it away: its keys must still fly.
+test('a page that never had the focus reported still flies from the keyboard', () => {
+  const { k, w } = keys('KeyW');
+  w.document = { hasFocus: () => false };
+  w.fire('keydown', 'KeyW');
+  assert.ok(near(run(k, 1).thr, 0.55));
+  w.fire('blur');
+  w.fire('focus');
+  w.fire('keydown', 'KeyW');
+  assert.ok(near(run(k, 1).thr, 0.55), 'nor once the focus came back');
+});
+
 test('arrows and Space never reach the page, other keys keep their default, repeats change nothing', () => {
   const { w, k } = keys();
   for (const [code, prevented] of [['ArrowUp', true], ['ArrowLeft', true], ['Space', true], ['KeyW', false], ['Enter', false]]) {
