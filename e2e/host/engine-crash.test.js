@@ -29,7 +29,7 @@ test('a web process that dies mid-run brings the trainer back with a notice; sav
     let noticed = false;
     const run = await runProgram({
       env: { ...scratch.env, LIBGL_ALWAYS_SOFTWARE: '1', WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
-      script: '/test/host/finished-run.js',
+      script: '/test/host/item-crash.js,/test/host/finished-run.js',
       timeoutMs: 280_000,
       onMessage: async (m, child) => {
         if (!m?.saved) return;

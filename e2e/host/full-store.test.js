@@ -15,7 +15,7 @@ test('a full page storage: the log entry is told as not kept, the record file is
   const scratch = scratchHome();
   try {
     const run = await runProgram({
-      env: scratch.env, start: '/index.html?fullstore', script: '/test/host/finished-run.js', timeoutMs: 280_000,
+      env: scratch.env, start: '/index.html?fullstore', script: '/test/host/item-crash.js,/test/host/finished-run.js', timeoutMs: 280_000,
     });
     assert.equal(run.code, 0, run.stderr);
     const { saved, notes } = run.messages.find((m) => m?.saved) ?? {};

@@ -52,7 +52,7 @@ test('a scored item run is saved as one record file with the bytes the page sent
 test('closing the window right after a run ends still keeps its log entry and record, once', { skip: SKIP, timeout: 300_000 }, async () => {
   const scratch = scratchHome();
   try {
-    const first = await runProgram({ env: scratch.env, script: '/test/host/leave.js', timeoutMs: 180_000 });
+    const first = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 180_000 });
     assert.deepEqual(first.messages.slice(0, 2), [{ ended: '공중에서 시동이 꺼짐', sheet: false }, 'close'], JSON.stringify(first.messages));
     assert.equal(first.code, 0, first.stderr);
     const files = filesBelow(scratch.records);
@@ -61,7 +61,7 @@ test('closing the window right after a run ends still keeps its log entry and re
     assert.equal(doc.result.fail, '공중에서 시동이 꺼짐');
     assert.equal(doc.app.version, '0.1.2');
 
-    const second = await runProgram({ env: scratch.env, script: '/test/host/leave.js', timeoutMs: 120_000 });
+    const second = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 120_000 });
     const { log } = second.messages.find((m) => m?.log) ?? {};
     assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
     assert.equal(filesBelow(scratch.records).length, 1, 'the record is written once');

@@ -1,9 +1,12 @@
-// Test build only: a start page and an extra script chosen by the test, and a
+// Test build only: a start page and extra scripts chosen by the test, and a
 // one-way channel whose messages go to stdout. The shipped program has none of it.
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "shell.h"
 
@@ -38,6 +41,20 @@ gboolean on_first_draw(GtkWidget* window, cairo_t*, gpointer) {
   return FALSE;
 }
 
+void inject_test_script(WebKitUserContentManager* manager, const ShellContext& shell, const std::string& key) {
+  for (const AssetTable* table : shell.tables) {
+    const Asset* asset = find_asset(*table, key);
+    if (!asset) continue;
+    std::optional<std::string> source = decompress_asset(*asset);
+    if (!source) return;
+    WebKitUserScript* script = webkit_user_script_new(source->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+    return;
+  }
+}
+
 }  // namespace
 
 void report_first_draw(void* window) {
@@ -51,17 +68,14 @@ void install_test_hooks(void* content_manager, void* settings, ShellContext& she
   webkit_user_content_manager_register_script_message_handler(manager, "droneTest");
   g_signal_connect(manager, "script-message-received::droneTest", G_CALLBACK(on_test_message), nullptr);
   if (const char* start = std::getenv("DRONE_TEST_START")) shell.start_path = start;
-  if (const char* key = std::getenv("DRONE_TEST_SCRIPT")) {
-    for (const AssetTable* table : shell.tables) {
-      const Asset* asset = find_asset(*table, key);
-      if (!asset) continue;
-      std::optional<std::string> source = decompress_asset(*asset);
-      if (!source) break;
-      WebKitUserScript* script = webkit_user_script_new(source->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-      webkit_user_content_manager_add_script(manager, script);
-      webkit_user_script_unref(script);
-      break;
+  // Several scripts, comma separated, go in in that order: injected scripts
+  // cannot import each other, so what tests share comes first.
+  if (const char* keys = std::getenv("DRONE_TEST_SCRIPT")) {
+    std::string_view rest = keys;
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(',');
+      inject_test_script(manager, shell, std::string(rest.substr(0, comma)));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     }
   }
 }
