@@ -10,15 +10,21 @@ export function fix1(v) {
 // The heading the learner reads: positive to the right, whole degrees.
 export const shownHeading = (yaw) => Math.round(wrap(-yaw));
 
+// Each gauge of the heads-up display: the number it shows, read from a state, and
+// that number's text. A gauge whose number is unchanged keeps its text.
+const windSpeed = (s) => (Array.isArray(s.wind) ? Math.hypot(s.wind[0], s.wind[1]) : 0);
+export const HUD_GAUGES = {
+  alt: { of: (s) => s.y, text: fix1 },
+  spd: { of: (s) => Math.hypot(s.vx, s.vz), text: fix1 },
+  yaw: { of: (s) => s.yaw, text: (yaw) => String(shownHeading(yaw)) },
+  mode: { of: (s) => s.mode, text: (mode) => (mode === 'atti' ? '자세' : 'GPS') },
+  wind: { of: windSpeed, text: fix1 },
+};
+
 export function hudTexts(s) {
-  const w = Array.isArray(s.wind) ? s.wind : [0, 0];
-  return {
-    alt: fix1(s.y),
-    spd: fix1(Math.hypot(s.vx, s.vz)),
-    yaw: String(shownHeading(s.yaw)),
-    mode: s.mode === 'atti' ? '자세' : 'GPS',
-    wind: fix1(Math.hypot(w[0], w[1])),
-  };
+  const out = {};
+  for (const k in HUD_GAUGES) out[k] = HUD_GAUGES[k].text(HUD_GAUGES[k].of(s));
+  return out;
 }
 
 // Head of the task board: item, step and instruction.

@@ -106,6 +106,7 @@ export class CanvasTrail {
     this.n = 0;
     this.end = undefined;
     this.pts = [];
+    this.cut = 0; // points dropped from the start of `pts` so far
   }
 
   // Brings the points in step with `trail`; answers whether they changed.
@@ -119,13 +120,57 @@ export class CanvasTrail {
     else while (k > 0 && trail[k - 1] !== this.end) k--;
     if (k === 0) this.pts = [];
     const dropped = this.pts.length / 2 - k;
-    if (dropped > 0) this.pts.splice(0, 2 * dropped);
+    if (dropped > 0) {
+      this.pts.splice(0, 2 * dropped);
+      this.cut += dropped;
+    }
     for (let i = k; i < n; i++) this.pts.push(...this.P(trail[i][0], trail[i][1]));
     this.trail = trail;
     this.n = n;
     this.end = end;
     return true;
   }
+}
+
+// The line through a CanvasTrail's points as one path that grows with the trail:
+// a trail of hundreds of points is then one call in every frame it is drawn, not
+// one per point. Made anew once the trail drops points from its start or starts
+// over. Where there is no Path2D the points are traced on the context each time.
+export class TrailLine {
+  constructor(trail) {
+    this.trail = trail;
+    this.pts = null; // the points and their cut the path was made along, and how many it has
+    this.cut = 0;
+    this.n = 0;
+    this.path = null;
+  }
+
+  // Strokes the line on g with g's stroke style.
+  stroke(g) {
+    const { pts, cut } = this.trail;
+    if (typeof Path2D !== 'function') {
+      g.beginPath();
+      trace(g, pts, 0);
+      g.stroke();
+      return;
+    }
+    if (pts !== this.pts || cut !== this.cut) {
+      this.pts = pts;
+      this.cut = cut;
+      this.n = 0;
+      this.path = new Path2D();
+    }
+    trace(this.path, pts, this.n);
+    this.n = pts.length;
+    g.stroke(this.path);
+  }
+}
+
+// The line from the point at flat index `from` on: a path that is begun moves to
+// the first point, then runs through every point, that first one too.
+function trace(path, pts, from) {
+  if (from === 0) path.moveTo(pts[0], pts[1]);
+  for (let i = from; i < pts.length; i += 2) path.lineTo(pts[i], pts[i + 1]);
 }
 
 // Number of track rows shown for a scrub fraction 0..1.

@@ -36,6 +36,8 @@ export class Run {
     this.onResult = onResult;
     this.exam = null;
     this.pilot = null;
+    this.pilotOut = null; // the pilot's latest output and the sticks made of it
+    this.pilotSticks = null;
     this.track = []; // rows [t, x, y, z, yaw, item index]
     this.marks = []; // fault marks [x, z, item index, text]
     this.trail = []; // minimap points [x, z]
@@ -99,7 +101,12 @@ export class Run {
       this.handOver();
       return learner;
     }
-    return { thr: out.thr || 0, yaw: out.yaw || 0, pitch: out.pitch || 0, roll: out.roll || 0 };
+    // The pilot holds its output between two states: the sticks made of it are held too.
+    if (out !== this.pilotOut) {
+      this.pilotOut = out;
+      this.pilotSticks = { thr: out.thr || 0, yaw: out.yaw || 0, pitch: out.pitch || 0, roll: out.roll || 0 };
+    }
+    return this.pilotSticks;
   }
 
   // The learner moved a stick past half travel: the same run goes on as a full

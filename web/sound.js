@@ -19,6 +19,7 @@ export class Sound {
     this.store = store;
     this.on = store.get(SOUND_KEY) !== '0';
     this.ac = null;
+    this.heard = { spin: NaN, dist: NaN }; // what the voices last aim at
     const wake = () => this.start();
     for (const type of WAKE_EVENTS) win.addEventListener?.(type, wake, { capture: true, passive: true });
   }
@@ -52,8 +53,11 @@ export class Sound {
   }
 
   // spin: rotor speed 0 … 1; dist: metres from the airframe to the listener.
+  // The same two again (frames between two states) would restart the same approaches.
   update(spin, dist) {
-    if (!this.ac) return;
+    if (!this.ac || (spin === this.heard.spin && dist === this.heard.dist)) return;
+    this.heard.spin = spin;
+    this.heard.dist = dist;
     const t = this.ac.currentTime;
     const near = Math.min(1, 12 / Math.max(6, dist));
     const running = spin > SPIN_QUIET;

@@ -1,10 +1,11 @@
 // The heads-up gauges and the labels of the arming and mode buttons.
 import { $, setText } from '../dom.js';
-import { hudTexts } from '../board.js';
+import { HUD_GAUGES } from '../board.js';
 
 export class Hud {
   constructor() {
-    this.gauges = { alt: $('h-alt'), spd: $('h-spd'), yaw: $('h-yaw'), mode: $('h-mode'), wind: $('h-wind') };
+    // Each gauge with the number it last showed (none yet): a state moves only some.
+    this.gauges = Object.entries(HUD_GAUGES).map(([k, g]) => ({ el: $(`h-${k}`), of: g.of, text: g.text, v: NaN }));
     this.arm = $('arm');
     this.mode = $('mode');
     this.shown = null; // the state shown: frames between two states write nothing
@@ -15,8 +16,12 @@ export class Hud {
   update(state) {
     if (state === this.shown) return;
     this.shown = state;
-    const t = hudTexts(state);
-    for (const k in this.gauges) setText(this.gauges[k], t[k]);
+    for (const g of this.gauges) {
+      const v = g.of(state);
+      if (v === g.v) continue;
+      g.v = v;
+      setText(g.el, g.text(v));
+    }
     const armed = !!state.armed;
     if (armed !== this.armed) {
       this.armed = armed;

@@ -1,6 +1,6 @@
 // The minimap: the field, the current target, the flown trail and the airframe.
 import { $, element } from '../dom.js';
-import { drawField, drawDrone, markerMoved, CanvasTrail } from '../fieldmap.js';
+import { drawField, drawDrone, markerMoved, CanvasTrail, TrailLine } from '../fieldmap.js';
 
 // Legs that fly to a point the map rings.
 const TARGET_LEGS = new Set(['goto', 'takeoff', 'emergency', 'land']);
@@ -20,6 +20,7 @@ export class Minimap {
     this.tx = undefined;
     this.tz = undefined;
     this.trail = new CanvasTrail(this.P);
+    this.trailLine = new TrailLine(this.trail);
     this.marker = undefined; // {px, py, yaw} drawn, null for none
     // A marker that moves less than a device pixel looks the same: it is drawn
     // again once it would stand that far elsewhere. Canvas px per device pixel,
@@ -51,14 +52,10 @@ export class Minimap {
       g.arc(...P(target.tx, target.tz), Math.max(4, this.k), 0, Math.PI * 2);
       g.stroke();
     }
-    const { pts } = this.trail;
-    if (pts.length > 2) {
+    if (this.trail.pts.length > 2) {
       g.strokeStyle = 'rgba(253,230,138,0.6)';
       g.lineWidth = 1.2;
-      g.beginPath();
-      g.moveTo(pts[0], pts[1]);
-      for (let i = 0; i < pts.length; i += 2) g.lineTo(pts[i], pts[i + 1]);
-      g.stroke();
+      this.trailLine.stroke(g);
     }
     if (state) drawDrone(g, at[0], at[1], state.yaw);
   }

@@ -38,6 +38,9 @@ export class TaskBoard {
     // What the head and the list were built from: most frames change neither.
     this.headFrom = { item: undefined, i: -1, j: -1, say: undefined };
     this.listFrom = { list: null, i: -1, results: [] };
+    // The meters change only with a new state, leg or reference height: the engine
+    // scores, and the pilot flies, on new states only.
+    this.metersFrom = { state: undefined, leg: undefined, base: undefined };
   }
 
   // Shown through a scored run or a demonstration, hidden in free practice.
@@ -54,7 +57,7 @@ export class TaskBoard {
       setText(this.step, head.step);
       setText(this.say, head.say);
     }
-    this.meters.show(taskMeters(exam, state));
+    if (metersChanged(this.metersFrom, exam, state)) this.meters.show(taskMeters(exam, state));
     if (listChanged(this.listFrom, exam)) this.rows.show(taskList(exam));
   }
 }
@@ -64,6 +67,13 @@ function changed(from, exam) {
   const item = exam.item;
   if (item === from.item && exam.i === from.i && exam.j === from.j && exam.say === from.say) return false;
   Object.assign(from, { item, i: exam.i, j: exam.j, say: exam.say });
+  return true;
+}
+
+// The meters show the state against the current leg; notes them in `from`.
+function metersChanged(from, exam, state) {
+  if (state === from.state && exam.leg === from.leg && exam.base === from.base) return false;
+  Object.assign(from, { state, leg: exam.leg, base: exam.base });
   return true;
 }
 

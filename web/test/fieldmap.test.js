@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fieldView, drawField, drawReplay, replayCount, markerMoved, CanvasTrail } from '../fieldmap.js';
+import { fieldView, drawField, drawReplay, replayCount, markerMoved, CanvasTrail, TrailLine } from '../fieldmap.js';
 import { COURSE } from './fixtures.js';
 
 // A 2D context that records what is drawn.
@@ -94,4 +94,40 @@ test('the canvas trail keeps in step with a trail that grows, drops its oldest p
     assert.equal(ct.follow(trail), changed, `step ${i}`);
     assert.deepEqual(ct.pts, trail.flatMap(([x, z]) => P(x, z)), `step ${i}`);
   });
+});
+
+test('the trail line strokes every point of the trail as it grows, drops its oldest points or is replaced', () => {
+  // A path that records its segments; the line keeps one while the trail only grows.
+  globalThis.Path2D = class {
+    constructor() { this.segs = []; }
+    moveTo(x, y) { this.segs.push(['M', x, y]); }
+    lineTo(x, y) { this.segs.push(['L', x, y]); }
+  };
+  try {
+    const ct = new CanvasTrail((x, z) => [x, z]);
+    const line = new TrailLine(ct);
+    const stroked = [];
+    const g = { stroke: (path) => stroked.push(path) };
+    let trail = [[0, 0], [1, 0]];
+    const steps = [
+      // change, a new path
+      [() => {}, true],
+      [() => { trail.push([2, 0]); }, false],
+      [() => { trail.push([3, 0], [4, 0]); }, false],
+      [() => { trail.push([5, 0]); trail.shift(); }, true],
+      [() => { trail.push([6, 0]); }, false],
+      [() => { trail = [[9, 9], [8, 8], [7, 7]]; }, true],
+    ];
+    steps.forEach(([change, fresh], i) => {
+      change();
+      ct.follow(trail);
+      line.stroke(g);
+      const path = stroked.at(-1);
+      assert.equal(stroked.length > 1 && path !== stroked.at(-2), fresh && i > 0, `step ${i}`);
+      const [first] = trail;
+      assert.deepEqual(path.segs, [['M', ...first], ...trail.map((p) => ['L', ...p])], `step ${i}`);
+    });
+  } finally {
+    delete globalThis.Path2D;
+  }
 });

@@ -157,3 +157,23 @@ test('the altitude mark moves on a quarter-pixel grid while its label follows ev
     assert.deepEqual([page.writes, shown()], [writes, want], `at ${y} m`);
   }
 });
+
+test('the task board meters follow a new leg or reference height over the same state', () => {
+  const page = fakePage();
+  const board = new TaskBoard();
+  const exam = engine({ leg: { do: 'goto', tx: 0, tz: -10 } });
+  const s = state({ z: 0, y: 4.5 });
+  const meters = () => page.el('task-meter').children.map((el) => el.textContent);
+  const frames = [
+    // change, meters shown
+    [() => {}, ['높이 +0.5m', '남은 거리 10.0m']],
+    [() => { exam.base = 4.2; }, ['높이 +0.3m', '남은 거리 10.0m']],
+    [() => { exam.leg = { do: 'goto', tx: 0, tz: -20 }; }, ['높이 +0.3m', '남은 거리 20.0m']],
+    [() => { exam.leg = null; }, []],
+  ];
+  for (const [change, want] of frames) {
+    change();
+    board.update(s, exam);
+    assert.deepEqual(meters(), want);
+  }
+});

@@ -191,6 +191,24 @@ test('every frame schedules four changes and makes no new node', () => {
   for (const p of [s.osc.frequency, s.og.gain, s.bp.frequency, s.ng.gain]) assert.equal(p.targets.length, 100);
 });
 
+test('frames between two states, with the same rotor speed and distance, schedule nothing new', () => {
+  const { s, win } = sound(null);
+  win.fire('click');
+  const params = [s.osc.frequency, s.og.gain, s.bp.frequency, s.ng.gain];
+  const steps = [
+    // spin, dist, approaches scheduled on each parameter so far
+    [0.5, 10, 1],
+    [0.5, 10, 1],
+    [0.6, 10, 2],
+    [0.6, 11, 3],
+    [0.6, 11, 3],
+  ];
+  for (const [spin, dist, n] of steps) {
+    s.update(spin, dist);
+    assert.deepEqual(params.map((p) => p.targets.length), [n, n, n, n], `spin ${spin} dist ${dist}`);
+  }
+});
+
 test('a browser that fails half-way leaves no graph; the next gesture tries again', () => {
   const broken = fakeAudio({ failOn: 'biquad' });
   const { s, win } = sound(null, broken);
