@@ -13,10 +13,7 @@ const TRAIL_MAX = 600;
 const TRAIL_STEP_M = 0.3;
 const TRACK_STEP_S = 0.1;
 // A state time further on than this counts as this much, one that goes back as 0.
-// It is the simulation's own longest frame: on a computer too slow for more
-// frames, states come that far apart, and each must count in full, or every hold,
-// stop and stick timing would run slow and the verdict depend on the computer.
-const SCORE_STEP_MAX_S = 0.25;
+const SCORE_STEP_MAX_S = 0.2;
 export const RESULT_DELAY_MS = 1500;
 
 export class Run {

@@ -75,13 +75,13 @@ function overA(legs, page) {
 
 const quiet = { cmd: () => 0, toast: () => {}, speak: () => {} };
 
-test('the examiner gets the state time since the last state: none at first, at most 0.25 s, never negative', () => {
+test('the examiner gets the state time since the last state: none at first, at most 0.2 s, never negative', () => {
   const r = overA([{ do: 'hover', s: 600 }], quiet);
   const steps = [];
   const update = r.exam.update.bind(r.exam);
   r.exam.update = (st, sticks, dt) => { steps.push(dt); update(st, sticks, dt); };
   for (const t of [10, 10.0625, 10.5, 10.25, 10.375]) r.score(state({ t, x: 0, y: 4, z: -22.5 }), {});
-  assert.deepEqual(steps, [0, 0.0625, 0.25, 0, 0.125]);
+  assert.deepEqual(steps, [0, 0.0625, 0.2, 0, 0.125]);
 });
 
 test('every reason leaves a fault mark where it was recorded; an item\'s result does not', () => {
