@@ -21,12 +21,6 @@ export const HUD_GAUGES = {
   wind: { of: windSpeed, text: fix1 },
 };
 
-export function hudTexts(s) {
-  const out = {};
-  for (const k in HUD_GAUGES) out[k] = HUD_GAUGES[k].text(HUD_GAUGES[k].of(s));
-  return out;
-}
-
 // Head of the task board: item, step and instruction.
 export function taskHead(exam) {
   const item = exam.item;

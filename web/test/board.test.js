@@ -1,7 +1,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { hudTexts, shownHeading, taskHead, taskMeters, taskList, fix1 } from '../board.js';
+import { HUD_GAUGES, shownHeading, taskHead, taskMeters, taskList, fix1 } from '../board.js';
 import { engine, item, state } from './fixtures.js';
+
+// Every gauge's text for a state, as the heads-up display shows them.
+function hudTexts(s) {
+  const out = {};
+  for (const k in HUD_GAUGES) out[k] = HUD_GAUGES[k].text(HUD_GAUGES[k].of(s));
+  return out;
+}
 
 test('heads-up display texts', () => {
   assert.deepEqual(hudTexts(state({ y: 4.04, vx: 3, vz: -4, yaw: 370, mode: 'atti', wind: [1.2, -0.5] })),
