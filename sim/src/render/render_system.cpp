@@ -16,7 +16,8 @@
 namespace {
 
 // The renderer lives in the world like any other state; it is made in its first
-// frame, when the page's WebGL2 context is current.
+// frame, when the page's WebGL2 context is current, and again in the first frame
+// after the context was lost and given back.
 struct RenderState {
   std::shared_ptr<GlRenderer> renderer;  // null after a failed start
   RendererStart start;
@@ -24,7 +25,7 @@ struct RenderState {
 };
 
 // A mark on the page's performance timeline, for benchmarks and tests to see when
-// the field was first drawn whole.
+// the field was first drawn whole, and drawn again after a lost context came back.
 EM_JS(void, mark_field_drawn, (), { performance.mark('simcore:field-drawn'); });
 
 // Without a camera (or a renderer, or while it starts) the page still gets its
@@ -66,10 +67,14 @@ bool start_or_draw(World& world, RenderState& state) {
 
 }  // namespace
 
-void render_frame(World& world, const SystemRun&) {
-  if (!world.has_resource<RenderState>()) world.insert_resource(RenderState{std::make_shared<GlRenderer>(), {}});
-  RenderState& state = world.res_quiet<RenderState>();
-  if (!state.renderer || !start_or_draw(world, state)) clear_to_background(world);
+void render_frame(World& world, const GlContext& context) {
+  if (!world.has_resource<ContextBound<RenderState>>()) world.insert_resource(ContextBound<RenderState>{});
+  // A lost context would take every call as a no-op: the canvas keeps its last
+  // picture (or the browser's blank) until the context is back.
+  RenderState* state = world.res_quiet<ContextBound<RenderState>>().get(
+      context, [] { return RenderState{std::make_shared<GlRenderer>(), {}}; });
+  if (!state) return;
+  if (!state->renderer || !start_or_draw(world, *state)) clear_to_background(world);
 }
 
 bool drawing_due(const World& world) {

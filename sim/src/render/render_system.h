@@ -1,6 +1,7 @@
 #pragma once
 // The renderer as an engine system, registered in App::late after transform
 // propagation: it draws the world into the current WebGL2 context once per frame.
+#include "context_bound.h"
 #include "ecs.h"
 
 // The canvas is left alone until the frame after the simulation's first state.
@@ -11,4 +12,6 @@
 // this condition.
 bool drawing_due(const World& world);
 
-void render_frame(World& world, const SystemRun& run);
+// Draws nothing while the context is lost; once it is given back, the renderer
+// starts again from the world's asset stores.
+void render_frame(World& world, const GlContext& context);

@@ -49,6 +49,15 @@ EM_JS(int, watch_size, (const char* selector, double* size), {
   return 1;
 });
 
+// Left to its default, a lost context stays lost for the page's life; cancelled,
+// the browser gives it back once the driver or the card is usable again.
+EM_BOOL ask_back(int, const void*, void*) { return EM_TRUE; }
+
+EM_BOOL count_restore(int, const void*, void* restores) {
+  ++*static_cast<std::uint32_t*>(restores);
+  return EM_FALSE;
+}
+
 }  // namespace
 
 Canvas open_canvas(const char* selector) {
@@ -79,7 +88,17 @@ Canvas open_canvas(const char* selector) {
     return canvas;
   }
   emscripten_webgl_make_context_current(canvas.gl);
+  canvas.restores = new std::uint32_t{0};
+  emscripten_set_webglcontextlost_callback(selector, nullptr, EM_FALSE, ask_back);
+  emscripten_set_webglcontextrestored_callback(selector, canvas.restores, EM_FALSE, count_restore);
   return canvas;
+}
+
+GlContext gl_context(const Canvas& canvas) {
+  // Asked in every frame rather than taken from the lost event, which the browser
+  // sends a task later: a frame in between would draw into the lost context.
+  if (!canvas.gl || emscripten_is_webgl_context_lost(canvas.gl)) return GlContext{true, 0};
+  return GlContext{false, *canvas.restores};
 }
 
 bool fit_canvas(const Canvas& canvas, Viewport& viewport) {

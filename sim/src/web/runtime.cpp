@@ -46,6 +46,8 @@ void run_in_browser(std::unique_ptr<App> app, const char* canvas_selector) {
     if (fit_canvas(rt->canvas, viewport)) world.res_mut<Viewport>() = viewport;
   };
   rt->app->late.add(fit, drawing_due);
-  if (rt->canvas.gl) rt->app->late.add(render_frame, drawing_due);
+  if (rt->canvas.gl)
+    rt->app->late.add([rt](World& world, const SystemRun&) { render_frame(world, gl_context(rt->canvas)); },
+                      drawing_due);
   emscripten_request_animation_frame_loop(frame, rt);
 }
