@@ -36,11 +36,13 @@ export function setStyle(el, css) {
   }
 }
 
-// A notification, newest lowest; at most three stand at once.
+// A notification, newest lowest; at most three stand at once. Returned, so that
+// one that no longer holds can be taken back early.
 export function toast(text, kind = 'info', ms = 3200) {
   const box = $('toast');
   const el = element('div', text, kind);
   box.append(el);
   setTimeout(() => el.remove(), ms);
   while (box.children.length > 3) box.firstElementChild.remove();
+  return el;
 }

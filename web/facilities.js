@@ -13,7 +13,7 @@
 //   Sound      new Sound()                      { on, start(), toggle() → on, update(spin, dist) }
 //   speak(text)
 //   gpuInfo()  → { name, tier }; gpuLine(info) and weakNote(info) → texts (weakNote null unless weak)
-//   watchScene(canvas, tell)                    tells why the field is not drawn, when it is not
+//   watchScene(canvas, tell)                    tells why the field is not drawn, when it is not, and when it is back
 export { Pad, Sticks, padStatus } from './input.js';
 export { PadSetup } from './padsetup.js';
 export { Sound, speak } from './sound.js';

@@ -91,14 +91,23 @@ export function weakNote(info) {
 // What the learner is told when the field cannot be drawn. The simulation goes on
 // without a picture, so the run is still flown (by the minimap) and scored.
 export const NO_3D = '이 컴퓨터에서는 3D 화면(WebGL2)을 그릴 수 없어 시험장이 보이지 않아요 — 비행과 채점은 돼요. 그래픽 드라이버를 업데이트하거나 최신 크롬·엣지로 열어 주세요';
-export const LOST_3D = '3D 화면이 멈췄어요 (그래픽 드라이버가 다시 시작됨) — 비행과 채점은 이어져요. 이 비행을 마친 뒤 페이지를 새로 고치거나 프로그램을 다시 열어 주세요';
+export const LOST_3D = '3D 화면이 멈췄어요 (그래픽 드라이버가 다시 시작됨) — 비행과 채점은 이어져요. 화면이 다시 나오지 않으면 이 비행을 마친 뒤 페이지를 새로 고치거나 프로그램을 다시 열어 주세요';
+export const BACK_3D = '3D 화면이 다시 나와요 — 비행과 채점은 그대로 이어져요';
 
 // Called once the simulation has started on its canvas: tells now when the
 // browser gave it no WebGL2 context, and later when the context is lost (a driver
-// reset), which the simulation does not rebuild.
+// reset) and when the browser gives it back, which the simulation redraws from.
+// tell(text, kind) shows a notice of that kind ('fail' or 'ok') and returns it,
+// so that the notice of a loss is taken back (`remove()`) once it no longer holds.
 export function watchScene(canvas, tell) {
   let drawn = false;
   try { drawn = !!canvas.getContext('webgl2'); } catch { /* not drawn */ }
-  if (!drawn) tell(NO_3D);
-  canvas.addEventListener('webglcontextlost', () => tell(LOST_3D));
+  if (!drawn) tell(NO_3D, 'fail');
+  let lost = null;
+  canvas.addEventListener('webglcontextlost', () => { lost = tell(LOST_3D, 'fail'); });
+  canvas.addEventListener('webglcontextrestored', () => {
+    lost?.remove();
+    lost = null;
+    tell(BACK_3D, 'ok');
+  });
 }

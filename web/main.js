@@ -108,8 +108,9 @@ try {
   if (why) $('lmsg').textContent = why;
   throw e;
 }
-// Read to its end: the learner sees no field and must learn why.
-watchScene($('scene'), (text) => toast(text, 'fail', 20000));
+// A notice of a missing field is read to its end: the learner sees no field and
+// must learn why.
+watchScene($('scene'), (text, kind) => toast(text, kind, kind === 'fail' ? 20000 : 6000));
 
 // ---- the frame loop ----------------------------------------------------------------
 function frame(now) {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { gpuInfo, tierOf, tidy, gpuLine, weakNote, TIER } from '../gpu.js';
+import { gpuInfo, tierOf, tidy, gpuLine, weakNote, watchScene, TIER, NO_3D, LOST_3D, BACK_3D } from '../gpu.js';
 
 // A stand-in WebGL context: the renderer texts it answers, and whether it was released.
 function fakeGl({ unmasked = '', renderer = '', debug = true, lose = true, throwOn = null } = {}) {
@@ -164,4 +164,36 @@ test('help line and weak-graphics notification', () => {
     assert.equal(gpuLine(info), line);
     assert.equal(weakNote(info), note);
   }
+});
+
+// The notices standing after each event of the scene's canvas: the context lost
+// and given back (once or again), or lost for good.
+test('watchScene tells a lost context, and takes that back when the browser gives the context back', () => {
+  const cases = [
+    [[], []],
+    [['webglcontextlost'], [['fail', LOST_3D]]],
+    [['webglcontextlost', 'webglcontextrestored'], [['ok', BACK_3D]]],
+    [['webglcontextlost', 'webglcontextrestored', 'webglcontextlost'], [['ok', BACK_3D], ['fail', LOST_3D]]],
+    [['webglcontextlost', 'webglcontextrestored', 'webglcontextlost', 'webglcontextrestored'], [['ok', BACK_3D], ['ok', BACK_3D]]],
+  ];
+  for (const [events, standing] of cases) {
+    const canvas = new EventTarget();
+    canvas.getContext = () => ({});
+    const shown = [];
+    watchScene(canvas, (text, kind) => {
+      const note = { kind, text, remove: () => shown.splice(shown.indexOf(note), 1) };
+      shown.push(note);
+      return note;
+    });
+    for (const type of events) canvas.dispatchEvent(new Event(type));
+    assert.deepEqual(shown.map((n) => [n.kind, n.text]), standing, events.join(' '));
+  }
+});
+
+test('watchScene tells at once that a canvas without WebGL2 draws no field', () => {
+  const canvas = new EventTarget();
+  canvas.getContext = () => null;
+  const told = [];
+  watchScene(canvas, (text, kind) => told.push([kind, text]));
+  assert.deepEqual(told, [['fail', NO_3D]]);
 });
