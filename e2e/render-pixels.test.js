@@ -9,53 +9,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openBrowser } from './lib/browser.js';
+import { frame, frames, mean } from './scene-pixels.js';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const SHOTS = path.join(repo, 'build/e2e-shots');
 const SKIP = fs.existsSync(path.join(repo, 'build/web/simcore.js')) ? false : 'module not built';
 const WAIT = 180_000;
-
-// The whole canvas as RGBA bytes, read in an animation-frame callback queued
-// after the module's, so it is the frame just drawn. Sent as base64: a plain
-// array of a 720p frame is millions of JSON numbers.
-async function frame(page) {
-  const { width, height, b64 } = await page.evaluate(() => new Promise((done) => {
-    requestAnimationFrame(() => {
-      const scene = document.getElementById('scene');
-      const c = document.createElement('canvas');
-      c.width = scene.width;
-      c.height = scene.height;
-      const g = c.getContext('2d');
-      g.drawImage(scene, 0, 0);
-      const bytes = g.getImageData(0, 0, c.width, c.height).data;
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      done({ width: c.width, height: c.height, b64: btoa(text) });
-    });
-  }));
-  return { width, height, data: Buffer.from(b64, 'base64') };
-}
-
-// Lets n frames of the module pass.
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let left = count;
-  const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
-  requestAnimationFrame(tick);
-}), n);
-
-// Mean colour (0..255) of a region given in fractions of the view.
-function mean(img, [x0, y0, x1, y1]) {
-  const sum = [0, 0, 0];
-  let n = 0;
-  for (let y = Math.floor(y0 * img.height); y < Math.floor(y1 * img.height); y++) {
-    for (let x = Math.floor(x0 * img.width); x < Math.floor(x1 * img.width); x++) {
-      const i = (y * img.width + x) * 4;
-      for (let c = 0; c < 3; c++) sum[c] += img.data[i + c];
-      n++;
-    }
-  }
-  return sum.map((s) => s / n);
-}
 
 const luma = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 const rgb = (r, g, b) => [r, g, b].map((v) => Math.round(v * 255));

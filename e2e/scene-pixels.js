@@ -1,5 +1,6 @@
 // Screenshots of the bare page as pixels: a small PNG reader (8-bit RGB/RGBA, not
-// interlaced, as Chromium writes them) and colour tests on regions of the view.
+// interlaced, as Chromium writes them) and colour tests on regions of the view;
+// and the scene canvas's own frames, without the page's panels over it.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -89,3 +90,45 @@ export function share(img, box, test) {
 export const grass = (r, g, b) => g > r + 8 && g > b + 8;
 // The target ring's glowing yellow; the orange marker cones stay outside it.
 export const ringYellow = (r, g, b) => r > 170 && g > 0.75 * r && b < 0.6 * g;
+
+// The whole canvas as RGBA bytes, read in an animation-frame callback queued
+// after the module's, so it is the frame just drawn. Sent as base64: a plain
+// array of a 720p frame is millions of JSON numbers.
+export async function frame(page) {
+  const { width, height, b64 } = await page.evaluate(() => new Promise((done) => {
+    requestAnimationFrame(() => {
+      const scene = document.getElementById('scene');
+      const c = document.createElement('canvas');
+      c.width = scene.width;
+      c.height = scene.height;
+      const g = c.getContext('2d');
+      g.drawImage(scene, 0, 0);
+      const bytes = g.getImageData(0, 0, c.width, c.height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      done({ width: c.width, height: c.height, b64: btoa(text) });
+    });
+  }));
+  return { width, height, data: Buffer.from(b64, 'base64') };
+}
+
+// Lets n frames of the module pass.
+export const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let left = count;
+  const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+  requestAnimationFrame(tick);
+}), n);
+
+// Mean colour (0..255) of a region given in fractions of the view.
+export function mean(img, [x0, y0, x1, y1]) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(y0 * img.height); y < Math.floor(y1 * img.height); y++) {
+    for (let x = Math.floor(x0 * img.width); x < Math.floor(x1 * img.width); x++) {
+      const i = (y * img.width + x) * 4;
+      for (let c = 0; c < 3; c++) sum[c] += img.data[i + c];
+      n++;
+    }
+  }
+  return sum.map((s) => s / n);
+}
