@@ -80,6 +80,11 @@ function noteCallsWhileLost() {
   }
 }
 
+// Frames after which a view easing onto its place has come to rest, in whatever
+// time they took: the easing goes by frame time, and a frame counts at most 0.1 s
+// of it, so on a slow machine seconds of flight are only a few frames.
+const SETTLE = 60;
+
 // Mean colours of a grid of cells over the view.
 function cells(img, n = 8) {
   const out = [];
@@ -96,6 +101,7 @@ test('a context given back mid-run draws the same field again, with nothing draw
     await page.evaluate(() => window.droneCmds.push('cam:top'));
     const t0 = await page.evaluate(() => window.__drone.S.t);
     await waitState(page, `s.t > ${t0 + 3}`);
+    await frames(page, SETTLE);
     const before = await frame(page);
     const ground = mean(before, [0.3, 0.6, 0.7, 0.9]);
     assert.ok(ground[1] > ground[0] + 15, `the field is drawn before the loss: ${ground.map(Math.round)}`);
@@ -126,6 +132,7 @@ test('a context given back shows the very picture it showed before it was lost',
   await page.waitForFunction(() => window.bareLog?.fieldAt != null || window.bareLog?.failed, null, { timeout: 120_000 });
   // The view's aim eases onto the airframe in its first seconds.
   await page.waitForFunction(() => window.lastState()?.t > 4, null, { timeout: 60_000 });
+  await frames(page, SETTLE);
   const before = await frame(page);
   await loseContext(page);
   await frames(page, 10);
