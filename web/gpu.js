@@ -96,7 +96,8 @@ export const BACK_3D = '3D 화면이 다시 나와요 — 비행과 채점은 �
 
 // Called once the simulation has started on its canvas: tells now when the
 // browser gave it no WebGL2 context, and later when the context is lost (a driver
-// reset) and when the browser gives it back, which the simulation redraws from.
+// reset) and when the browser gives it back, after which the simulation draws the
+// field again.
 // tell(text, kind) shows a notice of that kind ('fail' or 'ok') and returns it,
 // so that the notice of a loss is taken back (`remove()`) once it no longer holds.
 export function watchScene(canvas, tell) {
