@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kRestoredWidth = 1600, kRestoredHeight = 900;
 constexpr int kMinWidth = 1024, kMinHeight = 640;
+// Room the page's storage must find: a full practice log and the flight-time map
+// take a few hundred kilobytes, written again with every run.
+constexpr size_t kPageStorageBytes = 1048576;
 
 bool g_page_loaded = false;
 
@@ -34,12 +37,13 @@ GdkPixbuf* window_icon(const ShellContext& shell) {
 }
 
 // A profile folder of our own keeps the page's local storage across starts. The
-// web engine takes a folder it cannot write without a word and keeps the storage
-// in memory, so the page is told and can warn the learner.
+// web engine takes a folder it cannot write (or a disk without room) without a
+// word and keeps the storage in memory, so the page is told and can warn the
+// learner.
 WebKitWebContext* profile_context(HostContext& host, ShellContext& shell) {
   std::optional<std::string> folder = app_data_folder(host.os);
   if (!folder) return webkit_web_context_new();
-  shell.keeps_storage = folder_takes_files(host.os, *folder);
+  shell.keeps_storage = folder_takes_files(host.os, *folder, kPageStorageBytes);
   std::string cache = *folder + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                     "base-cache-directory", cache.c_str(), nullptr);

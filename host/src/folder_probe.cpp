@@ -2,12 +2,12 @@
 
 #include "user_folders.h"
 
-bool folder_takes_files(Os& os, const std::string& folder) {
+bool folder_takes_files(Os& os, const std::string& folder, size_t bytes) {
   if (!os.create_folders(folder).ok()) return false;
   // A probe left behind by a process that died between the two steps is removed first.
   std::string probe = folder + kPathSeparator + ".write-probe";
   os.remove_file(probe);
-  if (!os.write_new_file(probe, "", false).ok()) return false;
+  bool written = os.write_new_file(probe, std::string(bytes, ' '), false).ok();
   os.remove_file(probe);
-  return true;
+  return written;
 }

@@ -5,6 +5,7 @@
 
 #include "os.h"
 
-// Creates the folder when it is missing, then makes and removes a small file in
-// it. False when any of that fails (a read-only folder, a file in its place).
-bool folder_takes_files(Os& os, const std::string& folder);
+// Creates the folder when it is missing, then writes and removes a file of `bytes`
+// bytes in it. False when any of that fails (a read-only folder, a file in its
+// place, a disk without that much room).
+bool folder_takes_files(Os& os, const std::string& folder, size_t bytes);

@@ -48,12 +48,16 @@ TEST(UserFolders, AFolderTakesFilesOnlyWhenOneCanBeMadeInIt) {
          put_file(f.substr(0, f.rfind('/')), "x");
        }, false},
       {"writes refused", [](ScratchOs& os, const std::string& f) { os.refuse_writes_to = f + "/.write-probe"; }, false},
+      {"a disk with a few blocks left", [](ScratchOs& os, const std::string&) {
+         os.torn_writes = 16384;
+         os.torn_write_error = ENOSPC;
+       }, false},
   };
   for (const Case& c : cases) {
     ScratchOs os;
     std::string folder = os.vars.at("HOME") + "/.local/share/kr.harben.drone";
     c.prepare(os, folder);
-    EXPECT_EQ(folder_takes_files(os, folder), c.takes) << c.what;
+    EXPECT_EQ(folder_takes_files(os, folder, 1048576), c.takes) << c.what;
     EXPECT_FALSE(exists(folder + "/.write-probe")) << c.what;
   }
 }
