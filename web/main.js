@@ -192,11 +192,11 @@ function again() {
 function showResult(run) {
   speak(resultSheet.show(run));
   keepResult(run);
-  tellRecordsNotKept(SAVE_FAILED_MS);
+  if (run.scored) tellRecordsNotKept(SAVE_FAILED_MS);
 }
 
-// At the start and with every result: the learner must not leave believing the
-// practice is in the log.
+// At the start and with every logged result: the learner must not leave believing
+// the practice is in the log.
 function tellRecordsNotKept(ms) {
   if (!hostKeepsStorage()) toast(RECORDS_NOT_KEPT, 'fail', ms);
 }
