@@ -35,9 +35,16 @@ export function passText(row) {
   return `${row.pass}회${row.exams ? ` (시험 ${row.exams}회)` : ''}`;
 }
 
+// A spreadsheet runs a cell that begins with one of these as a formula, quoted or
+// not, so a learner name such as =HYPERLINK(...) would act on the instructor's
+// computer; a leading apostrophe makes it show as the text it is.
+const FORMULA_START = /^[=+\-@\t\r]/;
+
 // One CSV field: absent values empty, everything else quoted.
 export function esc(v) {
-  return v === undefined || v === null ? '' : `"${String(v).replaceAll('"', '""')}"`;
+  if (v === undefined || v === null) return '';
+  const text = typeof v === 'string' && FORMULA_START.test(v) ? `'${v}` : String(v);
+  return `"${text.replaceAll('"', '""')}"`;
 }
 
 // The file's text: fields joined with commas, rows with CR LF, behind a byte-order

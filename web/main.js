@@ -2,16 +2,16 @@
 // simulation module, creates the inputs, the panels and the runs, wires buttons
 // and keys, and runs the frame loop; the work is in the modules it puts together.
 import { loadTables } from './tables.js';
-import { SimLink, hostInvoke, startFailure } from './simlink.js';
+import { SimLink, hostInvoke, hostKeepsStorage, startFailure } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
 import { Keys, merge, typing } from './input.js';
 import { localStore } from './storage.js';
 import { Settings, sideOption } from './settings.js';
-import { FlyTime, PracticeLog, who } from './records.js';
+import { FlyTime, PracticeLog, who, RECORDS_NOT_KEPT } from './records.js';
 import { ArmGesture, windCmd, wrongIds } from './runs.js';
 import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
-import { AppInfo, errorText } from './session.js';
+import { AppInfo, errorText, SAVE_FAILED_MS } from './session.js';
 import { FrameClock } from './frameclock.js';
 import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote, watchScene } from './facilities.js';
 import { Hud } from './panels/hud.js';
@@ -111,6 +111,7 @@ try {
 // A notice of a missing field is read to its end: the learner sees no field and
 // must learn why.
 watchScene($('scene'), (text, kind) => toast(text, kind, kind === 'fail' ? 20000 : 6000));
+tellRecordsNotKept(20000);
 
 // ---- the frame loop ----------------------------------------------------------------
 function frame(now) {
@@ -192,6 +193,13 @@ function again() {
 function showResult(run) {
   speak(resultSheet.show(run));
   keepResult(run);
+  if (run.scored) tellRecordsNotKept(SAVE_FAILED_MS);
+}
+
+// At the start and with every logged result: the learner must not leave believing
+// the practice is in the log.
+function tellRecordsNotKept(ms) {
+  if (!hostKeepsStorage()) toast(RECORDS_NOT_KEPT, 'fail', ms);
 }
 
 // Once per finished run; answers the work of saving its record, if any.

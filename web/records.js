@@ -9,6 +9,9 @@ export const LOG_MAX = 500;
 // A browser whose storage is full or switched off keeps no log entry: the learner
 // must not believe the run is in the log.
 export const LOG_FAILED = '연습 기록을 이 컴퓨터에 저장하지 못했어요 — 저장 공간이 꽉 찼거나 저장이 꺼져 있어요';
+// The desktop program whose data folder cannot be written: the web engine then
+// keeps the log and flight time only until the program closes.
+export const RECORDS_NOT_KEPT = '프로그램의 저장 폴더에 쓸 수 없어서 연습 기록과 모의비행 시간이 프로그램을 닫으면 사라져요 — 폴더 권한과 디스크 공간을 확인한 뒤 다시 시작해 주세요';
 const NAME_MAX = 30;
 
 // The learner to whom records are credited.

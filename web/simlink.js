@@ -83,6 +83,12 @@ export function hostInvoke() {
   return typeof host?.invoke === 'function' ? host.invoke.bind(host) : null;
 }
 
+// False only where the desktop program found that its data folder takes no files:
+// what the page stores then lasts only until the program closes.
+export function hostKeepsStorage() {
+  return window.droneHost?.keepsStorage !== false;
+}
+
 export const NO_WASM = '이 브라우저는 시뮬레이터를 돌릴 수 없어요 (WebAssembly 꺼짐) — 최신 크롬·엣지로 열거나, 보안 강화 모드를 끄고 다시 열어 주세요';
 
 // The loading card's line when the simulation could not start, or null when the

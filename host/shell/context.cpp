@@ -16,7 +16,8 @@ constexpr size_t kBridgeKeyBytes = 16;
 // The page keeps the bridge's invoke function; a rejection carries the host's error
 // text itself, so the page can show it as it is. The key stays inside this closure
 // and goes with every call. Beside it the page finds the name of the GL renderer,
-// which the web engine hides from WebGL.
+// which the web engine hides from WebGL, and whether what it stores outlasts the
+// program: the web engine says nothing when it keeps storage in memory.
 constexpr char kBridgeScriptStart[] = "(() => {\n  const key = '";
 constexpr char kBridgeScriptMiddle[] = R"JS(';
   const channel = window.webkit.messageHandlers.droneHost;
@@ -27,6 +28,7 @@ constexpr char kBridgeScriptMiddle[] = R"JS(';
     return answer.ok;
   }
   Object.defineProperty(window, 'droneHost', { value: Object.freeze({ invoke, renderer: )JS";
+constexpr char kBridgeScriptKeeps[] = ", keepsStorage: ";
 constexpr char kBridgeScriptEnd[] = " }) });\n})();\n";
 
 std::string sha256_source(const std::string& script) {
@@ -68,6 +70,7 @@ std::optional<ShellContext> build_shell_context(const Os& os) {
 }
 
 void name_renderer(ShellContext& shell, const std::string& renderer) {
-  shell.bridge_script = kBridgeScriptStart + shell.bridge_key + kBridgeScriptMiddle + compact_json(renderer) + kBridgeScriptEnd;
+  shell.bridge_script = kBridgeScriptStart + shell.bridge_key + kBridgeScriptMiddle + compact_json(renderer) +
+                        kBridgeScriptKeeps + (shell.keeps_storage ? "true" : "false") + kBridgeScriptEnd;
   shell.policy = content_security_policy({sha256_source(shell.bridge_script)});
 }

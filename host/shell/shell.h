@@ -15,6 +15,7 @@ struct ShellContext {
   std::vector<const AssetTable*> tables;  // searched in order
   std::string bridge_script;              // injected into the window's own pages
   std::shared_future<std::string> renderer;  // the GL renderer's name, learnt on a thread of its own
+  bool keeps_storage = true;              // whether the page's storage outlasts the program
   std::string bridge_key;                 // drawn at every start; only the bridge script knows it
   std::string policy;                     // Content-Security-Policy of HTML answers
   std::string start_path = "/index.html";
@@ -24,8 +25,8 @@ struct ShellContext {
 // Nothing when no random key can be drawn for the bridge.
 std::optional<ShellContext> build_shell_context(const Os& os);
 
-// Puts the GL renderer's name (empty when unknown) into the bridge script and the
-// policy that allows it.
+// Puts the GL renderer's name (empty when unknown) and whether the page's storage
+// is kept into the bridge script and the policy that allows it.
 void name_renderer(ShellContext& shell, const std::string& renderer);
 
 // The name of the GL renderer this computer draws with, empty when none answers.

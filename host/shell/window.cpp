@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app_config.h"
+#include "folder_probe.h"
 #include "shell.h"
 #include "user_folders.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kRestoredWidth = 1600, kRestoredHeight = 900;
 constexpr int kMinWidth = 1024, kMinHeight = 640;
+// Room the page's storage must find: a full practice log and the flight-time map
+// take a few hundred kilobytes, written again with every run.
+constexpr size_t kPageStorageBytes = 1048576;
 
 bool g_page_loaded = false;
 
@@ -32,10 +36,14 @@ GdkPixbuf* window_icon(const ShellContext& shell) {
   return nullptr;
 }
 
-// A profile folder of our own keeps the page's local storage across starts.
-WebKitWebContext* profile_context(HostContext& host) {
+// A profile folder of our own keeps the page's local storage across starts. The
+// web engine takes a folder it cannot write (or a disk without room) without a
+// word and keeps the storage in memory, so the page is told and can warn the
+// learner.
+WebKitWebContext* profile_context(HostContext& host, ShellContext& shell) {
   std::optional<std::string> folder = app_data_folder(host.os);
   if (!folder) return webkit_web_context_new();
+  shell.keeps_storage = folder_takes_files(host.os, *folder, kPageStorageBytes);
   std::string cache = *folder + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                     "base-cache-directory", cache.c_str(), nullptr);
@@ -106,7 +114,7 @@ void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reaso
 }  // namespace
 
 bool open_main_window(ShellContext& shell, HostContext& host, std::string& error) {
-  WebKitWebContext* context = profile_context(host);
+  WebKitWebContext* context = profile_context(host, shell);
   if (!context) {
     error = "web view: cannot create the web context";
     return false;

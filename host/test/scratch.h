@@ -22,7 +22,7 @@ class ScratchOs : public SystemOs {
   std::map<std::string, std::string> vars;   // the environment the store sees
   int fail_rename = 0;                       // the error code of every rename, when set
   std::string refuse_writes_to;              // a path whose writes fail
-  std::optional<size_t> torn_writes;         // bytes each write keeps before it fails, as a kill would
+  std::optional<size_t> torn_writes;         // room for a write: a longer one keeps this many bytes and fails, as a full disk or a kill would
   int torn_write_error = EIO;                // the error code of a torn write
   std::vector<std::string> opened;           // folders handed to the file manager
 

@@ -3,6 +3,7 @@
 // records would seem lost.
 #include <gtest/gtest.h>
 
+#include "folder_probe.h"
 #include "scratch.h"
 #include "user_folders.h"
 
@@ -28,6 +29,36 @@ TEST(UserFolders, PageDataFollowsTheXdgDataFolderElseTheHomeFolder) {
     if (c.home) os.vars["HOME"] = *c.home;
     if (c.data_home) os.vars["XDG_DATA_HOME"] = *c.data_home;
     EXPECT_EQ(app_data_folder(os), c.folder) << c.home.value_or("-") << " " << c.data_home.value_or("-");
+  }
+}
+
+// The web engine keeps the page's storage in memory only when its folder cannot
+// take files, and says nothing: the program must find out for itself.
+TEST(UserFolders, AFolderTakesFilesOnlyWhenOneCanBeMadeInIt) {
+  struct Case {
+    const char* what;
+    void (*prepare)(ScratchOs& os, const std::string& folder);
+    bool takes;
+  };
+  const Case cases[] = {
+      {"missing, created", [](ScratchOs&, const std::string&) {}, true},
+      {"a stale probe inside", [](ScratchOs&, const std::string& f) { put_file(f + "/.write-probe", "x"); }, true},
+      {"a file in its place", [](ScratchOs&, const std::string& f) { put_file(f, "x"); }, false},
+      {"a file in place of its parent", [](ScratchOs&, const std::string& f) {
+         put_file(f.substr(0, f.rfind('/')), "x");
+       }, false},
+      {"writes refused", [](ScratchOs& os, const std::string& f) { os.refuse_writes_to = f + "/.write-probe"; }, false},
+      {"a disk with a few blocks left", [](ScratchOs& os, const std::string&) {
+         os.torn_writes = 16384;
+         os.torn_write_error = ENOSPC;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    ScratchOs os;
+    std::string folder = os.vars.at("HOME") + "/.local/share/kr.harben.drone";
+    c.prepare(os, folder);
+    EXPECT_EQ(folder_takes_files(os, folder, 1048576), c.takes) << c.what;
+    EXPECT_FALSE(exists(folder + "/.write-probe")) << c.what;
   }
 }
 

@@ -39,6 +39,19 @@ test('CSV fields, text and file name', () => {
   assert.equal(csvName('드론-모의비행-기록부', new Date('2026-03-06T23:30:00Z')), '드론-모의비행-기록부-2026-03-06.csv');
 });
 
+test('a text a spreadsheet would run as a formula is exported as text', () => {
+  const cases = [
+    ['=HYPERLINK("http://x","y")', '"\'=HYPERLINK(""http://x"",""y"")"'],
+    ['+82-10', '"\'+82-10"'], ['-1+2', '"\'-1+2"'], ['@SUM(A1)', '"\'@SUM(A1)"'],
+    ['\t=1', '"\'\t=1"'], ['\r=1', '"\'\r=1"'],
+    ['김=1', '"김=1"'], ['홍-길동', '"홍-길동"'],
+  ];
+  for (const [text, field] of cases) assert.equal(esc(text), field, text);
+  const rows = bookCsvRows(bookRows(parseFly('{"=1+2":60}'), [entry('@kim', '항목 연습', true)]), 20);
+  assert.equal(csvText(rows).split('\r\n')[1].split(',')[0], '"\'=1+2"');
+  assert.equal(esc(logCsvRows([entry('-x', '항목 연습', true)])[1][1]), '"\'-x"');
+});
+
 test('log export rows', () => {
   const log = [entry('kim', '실기 시험', false, {
     fail: '시험장 밖으로 나감', sec: 95,
