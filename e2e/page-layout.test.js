@@ -1,0 +1,56 @@
+// A run's overlays on the windows learners have: nothing the learner reads or
+// touches during a run leaves the window or covers another.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
+
+let desktop;
+before(async () => {
+  if (SKIP) return;
+  desktop = await openBrowser();
+});
+after(() => desktop?.close());
+
+// The longest instruction of the exam table (the take-off item's check), which
+// wraps on a narrow board.
+const LONGEST_SAY = '호버링하며 앞뒤(엘리베이터)·좌우(에일러론)·기수(러더)를 살짝씩 움직여 점검하세요';
+
+// Item practice in the air with the guide on: gauges, minimap, altitude bar, stick
+// monitor, task board and control bar all show.
+async function hoverRun(browser, viewport) {
+  const page = await openTrainer(browser, '', viewport);
+  await page.evaluate(() => window.__drone.start('item', ['hover']));
+  await waitState(page, '!s.landed && s.y > 3');
+  await page.waitForSelector('#altbar:not(.hidden)');
+  await page.waitForSelector('#task:not(.hidden)');
+  return page;
+}
+
+function assertClear(boxes, { width: w, height: h }) {
+  for (const x of boxes) {
+    assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
+  }
+  assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
+}
+
+const desktopWindows = [
+  // Short narrow windows: the board once stood over the gauges and the minimap.
+  { width: 640, height: 480 },
+  { width: 700, height: 500 },
+  { width: 760, height: 539 },
+  // Here the board is narrow enough to take the longest instruction on two lines.
+  { width: 601, height: 580, say: LONGEST_SAY },
+];
+
+for (const { say, ...viewport } of desktopWindows) {
+  test(`desktop ${viewport.width} × ${viewport.height}${say ? ', longest instruction' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
+    const page = await hoverRun(desktop, viewport);
+    // The board writes its instruction only when the leg changes.
+    if (say) await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, say);
+    const boxes = await page.evaluate(controlBoxes);
+    assert.ok(boxes.some((x) => x.name === 'stick monitor'), 'stick monitor shown');
+    assertClear(boxes, viewport);
+    await page.close();
+  });
+}
