@@ -54,3 +54,43 @@ for (const { say, ...viewport } of desktopWindows) {
     await page.close();
   });
 }
+
+// Words of the element's text that the browser broke across two lines. Korean
+// breaks between any two syllables unless told to keep words whole.
+function brokenWords(selector) {
+  const broken = [];
+  for (const el of document.querySelectorAll(selector)) {
+    const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const m of node.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        if (tops.size > 1) broken.push(m[0]);
+      }
+    }
+  }
+  return broken;
+}
+
+// Texts that wrap where their box is narrow; each is shown by `open`.
+const wrapped = [
+  ['the run name in the top bar', { width: 640, height: 480 }, '#mode-name', (page) => page.evaluate(() => window.__drone.start('item', ['hover']))],
+  ['the instruction on the task board', { width: 640, height: 480 }, '#task-say', async (page) => {
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await page.waitForSelector('#task:not(.hidden)');
+    await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
+  }],
+  ['the help dialog', { width: 853, height: 480 }, '#help p', (page) => page.click('#help-btn')],
+  ['the mode cards of the menu', { width: 320, height: 568 }, '#menu .mcard small', async () => {}],
+];
+
+for (const [what, viewport, selector, open] of wrapped) {
+  test(`${viewport.width} × ${viewport.height}: the lines of ${what} break between words, never inside one`, { skip: SKIP }, async () => {
+    const page = await openTrainer(desktop, '', viewport);
+    await open(page);
+    assert.deepEqual(await page.evaluate(brokenWords, selector), []);
+    await page.close();
+  });
+}
