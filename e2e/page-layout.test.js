@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
+import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
 
 let desktop;
 before(async () => {
@@ -91,6 +91,33 @@ for (const [what, viewport, selector, open] of wrapped) {
     const page = await openTrainer(desktop, '', viewport);
     await open(page);
     assert.deepEqual(await page.evaluate(brokenWords, selector), []);
+    await page.close();
+  });
+}
+
+// Dialogs on the narrowest phones: every card holds its content in its width
+// (it scrolls only up and down, and hides its scroll bars).
+// Each opens over the ones before; what a dialog holds is measured while it is open.
+const narrowDialogs = [
+  ['menu', null],
+  ['help', 'help-btn'],
+  ['book', 'book-btn'],
+];
+
+for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }]) {
+  test(`${viewport.width} × ${viewport.height}: the menu, help and flight-time book hold their content in the card's width`, { skip: SKIP }, async () => {
+    const page = await openTrainer(desktop, '', viewport);
+    // The book's rows, each with its progress bar, are what widen its table.
+    await reopenWith(page, desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
+    for (const [id, button] of narrowDialogs) {
+      if (button) await page.evaluate((b) => document.getElementById(b).click(), button);
+      await page.waitForSelector(`#${id}:not(.hidden)`);
+      const card = await page.evaluate((d) => {
+        const c = document.querySelector(`#${d} .card`);
+        return { scrollWidth: c.scrollWidth, clientWidth: c.clientWidth };
+      }, id);
+      assert.ok(card.scrollWidth <= card.clientWidth, `${id}: ${JSON.stringify(card)}`);
+    }
     await page.close();
   });
 }
