@@ -6,11 +6,13 @@ import { openBrowser } from './lib/browser.js';
 import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
 
 let desktop;
+let touch;
 before(async () => {
   if (SKIP) return;
   desktop = await openBrowser();
+  touch = await openBrowser({ hasTouch: true });
 });
-after(() => desktop?.close());
+after(() => Promise.all([desktop?.close(), touch?.close()]));
 
 // The longest instruction of the exam table (the take-off item's check), which
 // wraps on a narrow board.
@@ -34,22 +36,35 @@ function assertClear(boxes, { width: w, height: h }) {
   assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
 }
 
-const desktopWindows = [
+// With `longest`, the board and the control bar carry their longest texts: the
+// longest instruction and, in attitude mode with the motors running, the bar's.
+const windows = [
   // Short narrow windows: the board once stood over the gauges and the minimap.
-  { width: 640, height: 480 },
-  { width: 700, height: 500 },
-  { width: 760, height: 539 },
+  ['desktop', { width: 640, height: 480 }],
+  ['desktop', { width: 700, height: 500 }],
+  ['desktop', { width: 760, height: 539 }],
   // Here the board is narrow enough to take the longest instruction on two lines.
-  { width: 601, height: 580, say: LONGEST_SAY },
+  ['desktop', { width: 601, height: 580 }, 'longest'],
+  // The smallest phones: the sticks met, the top bar's buttons ran into a second row
+  // over the control bar, the control bar ran off the screen, the board met the minimap.
+  ['touch', { width: 320, height: 568 }, 'longest'],
+  ['touch', { width: 280, height: 653 }, 'longest'],
 ];
 
-for (const { say, ...viewport } of desktopWindows) {
-  test(`desktop ${viewport.width} × ${viewport.height}${say ? ', longest instruction' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
-    const page = await hoverRun(desktop, viewport);
-    // The board writes its instruction only when the leg changes.
-    if (say) await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, say);
+for (const [kind, viewport, longest] of windows) {
+  test(`${kind} ${viewport.width} × ${viewport.height}${longest ? ', longest texts' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
+    const page = await hoverRun(kind === 'touch' ? touch : desktop, viewport);
+    if (longest) {
+      // The board writes its instruction only when the leg changes.
+      await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
+      await page.evaluate(() => document.getElementById('mode').click());
+      await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
+    }
     const boxes = await page.evaluate(controlBoxes);
-    assert.ok(boxes.some((x) => x.name === 'stick monitor'), 'stick monitor shown');
+    const names = boxes.map((x) => x.name);
+    for (const want of kind === 'touch' ? ['left stick', 'right stick'] : ['stick monitor']) {
+      assert.ok(names.includes(want), `${want} shown: ${names}`);
+    }
     assertClear(boxes, viewport);
     await page.close();
   });
