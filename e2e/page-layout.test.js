@@ -45,6 +45,9 @@ const windows = [
   ['desktop', { width: 760, height: 539 }],
   // Here the board is narrow enough to take the longest instruction on two lines.
   ['desktop', { width: 601, height: 580 }, 'longest'],
+  // A short window (a browser snapped to a quarter of the screen): the altitude bar
+  // reached down into the stick monitor.
+  ['desktop', { width: 960, height: 360 }],
   // The smallest phones: the sticks met, the top bar's buttons ran into a second row
   // over the control bar, the control bar ran off the screen, the board met the minimap.
   ['touch', { width: 320, height: 568 }, 'longest'],
