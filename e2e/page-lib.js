@@ -92,14 +92,16 @@ export function controlBoxes() {
     ['altitude bar', document.getElementById('altbar')],
     ['task board', document.getElementById('task')],
     ['control bar', document.getElementById('bar')],
+    ['stick monitor', document.getElementById('stickmon')],
     ['left stick', document.getElementById('st-l')],
     ['right stick', document.getElementById('st-r')],
   ];
   const out = [];
   for (const [name, el] of parts) {
     if (el.closest('.hidden') || getComputedStyle(el).display === 'none') continue;
-    // A stick's caption stands above its circle and belongs to it.
-    const els = [el, ...el.querySelectorAll(':scope > .lbl')];
+    // A stick's caption stands above its circle, a monitor box's below it: each
+    // belongs to its stick.
+    const els = [el, ...el.querySelectorAll(':scope > .lbl, :scope > .box > small')];
     const rs = els.map((e) => e.getBoundingClientRect());
     const box = {
       name,

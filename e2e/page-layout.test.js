@@ -1,0 +1,141 @@
+// A run's overlays on the windows learners have: nothing the learner reads or
+// touches during a run leaves the window or covers another.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
+import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
+
+let desktop;
+let touch;
+before(async () => {
+  if (SKIP) return;
+  desktop = await openBrowser();
+  touch = await openBrowser({ hasTouch: true });
+});
+after(() => Promise.all([desktop?.close(), touch?.close()]));
+
+// The longest instruction of the exam table (the take-off item's check), which
+// wraps on a narrow board.
+const LONGEST_SAY = '호버링하며 앞뒤(엘리베이터)·좌우(에일러론)·기수(러더)를 살짝씩 움직여 점검하세요';
+
+// Item practice in the air with the guide on: gauges, minimap, altitude bar, stick
+// monitor, task board and control bar all show.
+async function hoverRun(browser, viewport) {
+  const page = await openTrainer(browser, '', viewport);
+  await page.evaluate(() => window.__drone.start('item', ['hover']));
+  await waitState(page, '!s.landed && s.y > 3');
+  await page.waitForSelector('#altbar:not(.hidden)');
+  await page.waitForSelector('#task:not(.hidden)');
+  return page;
+}
+
+function assertClear(boxes, { width: w, height: h }) {
+  for (const x of boxes) {
+    assert.ok(x.left >= 0 && x.top >= 0 && x.right <= w && x.bottom <= h, `${x.name} inside the page: ${JSON.stringify(x)}`);
+  }
+  assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
+}
+
+// With `longest`, the board and the control bar carry their longest texts: the
+// longest instruction and, in attitude mode with the motors running, the bar's.
+const windows = [
+  // Short narrow windows: the board once stood over the gauges and the minimap.
+  ['desktop', { width: 640, height: 480 }],
+  ['desktop', { width: 700, height: 500 }],
+  ['desktop', { width: 760, height: 539 }],
+  // Here the board is narrow enough to take the longest instruction on two lines.
+  ['desktop', { width: 601, height: 580 }, 'longest'],
+  // A short window (a browser snapped to a quarter of the screen): the altitude bar
+  // reached down into the stick monitor.
+  ['desktop', { width: 960, height: 360 }],
+  // The smallest phones: the sticks met, the top bar's buttons ran into a second row
+  // over the control bar, the control bar ran off the screen, the board met the minimap.
+  ['touch', { width: 320, height: 568 }, 'longest'],
+  ['touch', { width: 280, height: 653 }, 'longest'],
+];
+
+for (const [kind, viewport, longest] of windows) {
+  test(`${kind} ${viewport.width} × ${viewport.height}${longest ? ', longest texts' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
+    const page = await hoverRun(kind === 'touch' ? touch : desktop, viewport);
+    if (longest) {
+      // The board writes its instruction only when the leg changes.
+      await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
+      await page.evaluate(() => document.getElementById('mode').click());
+      await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
+    }
+    const boxes = await page.evaluate(controlBoxes);
+    const names = boxes.map((x) => x.name);
+    for (const want of kind === 'touch' ? ['left stick', 'right stick'] : ['stick monitor']) {
+      assert.ok(names.includes(want), `${want} shown: ${names}`);
+    }
+    assertClear(boxes, viewport);
+    await page.close();
+  });
+}
+
+// Words of the element's text that the browser broke across two lines. Korean
+// breaks between any two syllables unless told to keep words whole.
+function brokenWords(selector) {
+  const broken = [];
+  for (const el of document.querySelectorAll(selector)) {
+    const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const m of node.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        if (tops.size > 1) broken.push(m[0]);
+      }
+    }
+  }
+  return broken;
+}
+
+// Texts that wrap where their box is narrow; each is shown by `open`.
+const wrapped = [
+  ['the run name in the top bar', { width: 640, height: 480 }, '#mode-name', (page) => page.evaluate(() => window.__drone.start('item', ['hover']))],
+  ['the instruction on the task board', { width: 640, height: 480 }, '#task-say', async (page) => {
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await page.waitForSelector('#task:not(.hidden)');
+    await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
+  }],
+  ['the help dialog', { width: 853, height: 480 }, '#help p', (page) => page.click('#help-btn')],
+  ['the mode cards of the menu', { width: 320, height: 568 }, '#menu .mcard small', async () => {}],
+];
+
+for (const [what, viewport, selector, open] of wrapped) {
+  test(`${viewport.width} × ${viewport.height}: the lines of ${what} break between words, never inside one`, { skip: SKIP }, async () => {
+    const page = await openTrainer(desktop, '', viewport);
+    await open(page);
+    assert.deepEqual(await page.evaluate(brokenWords, selector), []);
+    await page.close();
+  });
+}
+
+// Dialogs on the narrowest phones: every card holds its content in its width
+// (it scrolls only up and down, and hides its scroll bars).
+// Each opens over the ones before; what a dialog holds is measured while it is open.
+const narrowDialogs = [
+  ['menu', null],
+  ['help', 'help-btn'],
+  ['book', 'book-btn'],
+];
+
+for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }]) {
+  test(`${viewport.width} × ${viewport.height}: the menu, help and flight-time book hold their content in the card's width`, { skip: SKIP }, async () => {
+    const page = await openTrainer(desktop, '', viewport);
+    // The book's rows, each with its progress bar, are what widen its table.
+    await reopenWith(page, desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
+    for (const [id, button] of narrowDialogs) {
+      if (button) await page.evaluate((b) => document.getElementById(b).click(), button);
+      await page.waitForSelector(`#${id}:not(.hidden)`);
+      const card = await page.evaluate((d) => {
+        const c = document.querySelector(`#${d} .card`);
+        return { scrollWidth: c.scrollWidth, clientWidth: c.clientWidth };
+      }, id);
+      assert.ok(card.scrollWidth <= card.clientWidth, `${id}: ${JSON.stringify(card)}`);
+    }
+    await page.close();
+  });
+}
