@@ -22,6 +22,18 @@ export class Sound {
     this.heard = { spin: NaN, dist: NaN }; // what the voices last aim at
     const wake = () => this.start();
     for (const type of WAKE_EVENTS) win.addEventListener?.(type, wake, { capture: true, passive: true });
+    // A hidden page gets no frames: the flight stands still, and its rotors must
+    // not hum on from a minimised window. The graph runs on, silent.
+    win.document?.addEventListener?.('visibilitychange', () => this.setLevel());
+  }
+
+  // The master level: the switch, and the page in view.
+  setLevel() {
+    if (this.master) this.master.gain.value = this.level();
+  }
+
+  level() {
+    return this.on && this.win.document?.visibilityState !== 'hidden' ? MASTER_ON : 0;
   }
 
   start() {
@@ -38,7 +50,7 @@ export class Sound {
     try {
       ac = new Context();
       resume(ac);
-      Object.assign(this, buildGraph(ac, this.on ? MASTER_ON : 0));
+      Object.assign(this, buildGraph(ac, this.level()));
       this.ac = ac;
     } catch {
       ac?.close().catch(() => {});
@@ -48,7 +60,7 @@ export class Sound {
   toggle() {
     this.on = !this.on;
     this.store.set(SOUND_KEY, this.on ? '1' : '0');
-    if (this.master) this.master.gain.value = this.on ? MASTER_ON : 0;
+    this.setLevel();
     return this.on;
   }
 

@@ -148,6 +148,31 @@ test('toggle: flips, stores, sets the master at once; works without any audio', 
   assert.equal(silent.toggle(), false);
 });
 
+test('a hidden page is silent and in view again takes the switch back; the graph keeps running', () => {
+  const doc = { visibilityState: 'visible', listeners: [], addEventListener(type, fn) { this.listeners.push({ type, fn }); } };
+  const turn = (state) => {
+    doc.visibilityState = state;
+    for (const l of doc.listeners) if (l.type === 'visibilitychange') l.fn();
+  };
+  const audio = fakeAudio();
+  const win = { ...fakeWindow({ AudioContext: audio.AudioContext }), document: doc };
+  const s = new Sound({ win, store: memoryStore(null).store });
+  turn('hidden');
+  win.fire('keydown'); // a graph made while hidden starts silent
+  assert.equal(s.master.gain.value, 0);
+  turn('visible');
+  assert.equal(s.master.gain.value, 0.5);
+  turn('hidden');
+  assert.equal(s.master.gain.value, 0);
+  assert.equal(s.toggle(), false); // switched off while hidden: stays off when shown
+  turn('visible');
+  assert.equal(s.master.gain.value, 0);
+  s.toggle();
+  assert.equal(s.master.gain.value, 0.5);
+  assert.equal(audio.contexts[0].closed, false);
+  assert.ok(s.osc.started && s.noise.started);
+});
+
 test('update before any gesture does nothing', () => {
   const { s, audio } = sound(null);
   s.update(0.8, 10);
