@@ -254,6 +254,28 @@ TEST_F(Sessions, ListingWithoutFolderIsEmptyAndOpenCreatesIt) {
   EXPECT_EQ(os.opened, (std::vector<std::string>{os.records(), os.records()}));
 }
 
+// The notification is all the learner sees: it says in Korean what failed and
+// where the folder is, and keeps the system's reason after it.
+TEST_F(Sessions, AFolderThatCannotBeOpenedIsExplainedInKorean) {
+  struct Case {
+    const char* what;
+    void (*prepare)(ScratchOs& os);
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no file manager", [](ScratchOs& os) { os.fail_open = ENOENT; }, os_error_text(ENOENT)},
+      {"a file in place of the folder", [](ScratchOs& os) { put_file(os.records(), "x"); }, os_error_text(EEXIST)},
+  };
+  for (const Case& c : cases) {
+    ScratchOs os;
+    c.prepare(os);
+    auto opened = sessions_open(os);
+    ASSERT_FALSE(opened.ok()) << c.what;
+    EXPECT_EQ(opened.error(), "기록 폴더를 열지 못했어요: " + os.records() + " — " + c.reason) << c.what;
+    EXPECT_TRUE(os.opened.empty()) << c.what;
+  }
+}
+
 TEST_F(Sessions, SummaryDropsTrackSetsFileAndSortsKeys) {
   ASSERT_TRUE(session_save(os, page_record()).ok());
   // A record with its own `file` member, placed by hand at the top.
