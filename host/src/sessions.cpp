@@ -31,6 +31,8 @@ std::string save_error(const Status& failed) {
       return "쓰기 권한이 없어요 — " + failed.error;
     case SaveFault::not_a_folder:
       return kNoPlaceToSave;
+    case SaveFault::folder_missing:
+      return "저장할 폴더를 찾을 수 없어요 — " + failed.error;
     case SaveFault::other:
       break;
   }

@@ -142,6 +142,16 @@ TEST_F(Sessions, AFailedSaveSaysWhyInKoreanAndLeavesNoTemporaryFile) {
   }
 }
 
+// A Documents folder moved to another disk by a link, with that disk not there
+// (an unplugged drive, a share not mounted): the learner learns why in Korean.
+TEST_F(Sessions, ADocumentsLinkToADiskThatIsNotThereSaysSoInKorean) {
+  std::filesystem::create_symlink(os.root + "/unplugged/Documents", os.vars.at("HOME") + "/Documents");
+  auto saved = session_save(os, page_record());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "저장할 폴더를 찾을 수 없어요 — " + os_error_text(ENOENT));
+  EXPECT_FALSE(exists(os.root + "/unplugged"));
+}
+
 TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
   std::string outside = os.root + "/outside";
   put_file(outside + "/victim.txt", "keep");

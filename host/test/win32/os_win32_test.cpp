@@ -135,6 +135,7 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_WRITE_PROTECT, SaveFault::read_only},
       {ERROR_ACCESS_DENIED, SaveFault::no_permission},
       {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
+      {ERROR_PATH_NOT_FOUND, SaveFault::folder_missing},
       {ERROR_SHARING_VIOLATION, SaveFault::other},
       {ERROR_GEN_FAILURE, SaveFault::other},
   };

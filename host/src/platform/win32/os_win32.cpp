@@ -43,6 +43,10 @@ SaveFault save_fault(int code) {
     case ERROR_FILE_EXISTS:
     case ERROR_DIRECTORY:
       return SaveFault::not_a_folder;
+    // A folder of the path is not there: a drive that is not plugged in, a folder
+    // removed while the record was being saved.
+    case ERROR_PATH_NOT_FOUND:
+      return SaveFault::folder_missing;
     default:
       return SaveFault::other;
   }
