@@ -74,5 +74,5 @@ inline Status os_failure(int code) { return Status{os_error_text(code), code}; }
 
 // What a system error code means for a file being saved, where a learner can act
 // on it; `other` for everything else.
-enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder };
+enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder, folder_missing };
 SaveFault save_fault(int code);

@@ -31,6 +31,8 @@ std::string save_error(const Status& failed) {
       return "쓰기 권한이 없어요 — " + failed.error;
     case SaveFault::not_a_folder:
       return kNoPlaceToSave;
+    case SaveFault::folder_missing:
+      return "저장할 폴더를 찾을 수 없어요 — " + failed.error;
     case SaveFault::other:
       break;
   }
@@ -187,7 +189,12 @@ Result<std::string> sessions_open(Os& os) {
   using R = Result<std::string>;
   R folder = sessions_dir(os);
   if (!folder.ok()) return folder;
-  if (Status s = os.create_folders(folder.value()); !s.ok()) return R::fail(s.error);
-  if (Status s = os.open_folder(folder.value()); !s.ok()) return R::fail(s.error);
+  // The page shows this text alone: a desktop without a file manager leaves the
+  // learner the path to find the records by other means.
+  auto not_opened = [&folder](const Status& s) {
+    return R::fail("기록 폴더를 열지 못했어요: " + folder.value() + " — " + s.error);
+  };
+  if (Status s = os.create_folders(folder.value()); !s.ok()) return not_opened(s);
+  if (Status s = os.open_folder(folder.value()); !s.ok()) return not_opened(s);
   return folder;
 }

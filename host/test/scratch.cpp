@@ -44,6 +44,7 @@ Status ScratchOs::write_new_file(const std::string& path, std::string_view bytes
 }
 
 Status ScratchOs::open_folder(const std::string& path) {
+  if (fail_open) return os_failure(fail_open);
   opened.push_back(path);
   return Status::done();
 }

@@ -142,6 +142,16 @@ TEST_F(Sessions, AFailedSaveSaysWhyInKoreanAndLeavesNoTemporaryFile) {
   }
 }
 
+// A Documents folder moved to another disk by a link, with that disk not there
+// (an unplugged drive, a share not mounted): the learner learns why in Korean.
+TEST_F(Sessions, ADocumentsLinkToADiskThatIsNotThereSaysSoInKorean) {
+  std::filesystem::create_symlink(os.root + "/unplugged/Documents", os.vars.at("HOME") + "/Documents");
+  auto saved = session_save(os, page_record());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "저장할 폴더를 찾을 수 없어요 — " + os_error_text(ENOENT));
+  EXPECT_FALSE(exists(os.root + "/unplugged"));
+}
+
 TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
   std::string outside = os.root + "/outside";
   put_file(outside + "/victim.txt", "keep");
@@ -252,6 +262,28 @@ TEST_F(Sessions, ListingWithoutFolderIsEmptyAndOpenCreatesIt) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(os.records()));
   EXPECT_EQ(os.opened, (std::vector<std::string>{os.records(), os.records()}));
+}
+
+// The notification is all the learner sees: it says in Korean what failed and
+// where the folder is, and keeps the system's reason after it.
+TEST_F(Sessions, AFolderThatCannotBeOpenedIsExplainedInKorean) {
+  struct Case {
+    const char* what;
+    void (*prepare)(ScratchOs& os);
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no file manager", [](ScratchOs& os) { os.fail_open = ENOENT; }, os_error_text(ENOENT)},
+      {"a file in place of the folder", [](ScratchOs& os) { put_file(os.records(), "x"); }, os_error_text(EEXIST)},
+  };
+  for (const Case& c : cases) {
+    ScratchOs os;
+    c.prepare(os);
+    auto opened = sessions_open(os);
+    ASSERT_FALSE(opened.ok()) << c.what;
+    EXPECT_EQ(opened.error(), "기록 폴더를 열지 못했어요: " + os.records() + " — " + c.reason) << c.what;
+    EXPECT_TRUE(os.opened.empty()) << c.what;
+  }
 }
 
 TEST_F(Sessions, SummaryDropsTrackSetsFileAndSortsKeys) {

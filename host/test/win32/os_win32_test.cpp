@@ -135,6 +135,7 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_WRITE_PROTECT, SaveFault::read_only},
       {ERROR_ACCESS_DENIED, SaveFault::no_permission},
       {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
+      {ERROR_PATH_NOT_FOUND, SaveFault::folder_missing},
       {ERROR_SHARING_VIOLATION, SaveFault::other},
       {ERROR_GEN_FAILURE, SaveFault::other},
   };
@@ -248,6 +249,21 @@ TEST_F(RecordsTest, OpeningCreatesTheRecordsFolder) {
   EXPECT_EQ(opened.value(), records());
   EXPECT_TRUE(SystemOs().is_plain_folder(records()));
   ASSERT_EQ(shell.opened.size(), 1u);
+}
+
+// The program may be started from any folder, a downloads folder among them: a
+// file named explorer.exe there (here one that is no program at all, which the
+// system refuses to start) is never what opens the records folder. The shell is
+// shown a folder that is not there, so it ends at once instead of staying open.
+TEST_F(RecordsTest, OpeningTheFolderNeverStartsAnExplorerFromTheWorkingFolder) {
+  std::string planted = records() + "\\planted";
+  put_file(planted + "\\explorer.exe", "not a program");
+  wchar_t before[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(to_wide(planted)->c_str()));
+  Status opened = os.open_folder(planted + "\\missing");
+  SetCurrentDirectoryW(before);
+  EXPECT_TRUE(opened.ok()) << opened.error;
 }
 
 TEST(AppInfoOnWindows, DeviceIsStableAndHidesTheMachineGuid) {

@@ -41,6 +41,10 @@ SaveFault save_fault(int code) {
     case EEXIST:
     case ENOTDIR:
       return SaveFault::not_a_folder;
+    // A folder of the path is not there: a link to a disk that is not plugged in
+    // or mounted, or a folder removed while the record was being saved.
+    case ENOENT:
+      return SaveFault::folder_missing;
     default:
       return SaveFault::other;
   }

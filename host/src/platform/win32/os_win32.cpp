@@ -43,6 +43,10 @@ SaveFault save_fault(int code) {
     case ERROR_FILE_EXISTS:
     case ERROR_DIRECTORY:
       return SaveFault::not_a_folder;
+    // A folder of the path is not there: a drive that is not plugged in, a folder
+    // removed while the record was being saved.
+    case ERROR_PATH_NOT_FOUND:
+      return SaveFault::folder_missing;
     default:
       return SaveFault::other;
   }
@@ -291,11 +295,18 @@ Status Win32Os::open_folder(const std::string& path) {
   if (!folder) return unnameable();
   for (wchar_t& c : *folder)
     if (c == L'/') c = L'\\';
+  // Named by its full path: a bare "explorer" is looked for in the program's own
+  // folder and the working folder first, where anyone may have put one.
+  wchar_t windows[MAX_PATH];
+  UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return last_error();
+  std::wstring program = std::wstring(windows, length) + L"\\explorer.exe";
   std::wstring command = L"explorer " + command_line_argument(*folder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started))
     return last_error();
   // Not waited for: the shell shows the folder on its own.
   CloseHandle(started.hThread);
