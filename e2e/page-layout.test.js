@@ -1,18 +1,10 @@
 // A run's overlays on the windows learners have: nothing the learner reads or
 // touches during a run leaves the window or covers another.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser } from './lib/browser.js';
-import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, SKIP } from './page-lib.js';
+import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
-let desktop;
-let touch;
-before(async () => {
-  if (SKIP) return;
-  desktop = await openBrowser();
-  touch = await openBrowser({ hasTouch: true });
-});
-after(() => Promise.all([desktop?.close(), touch?.close()]));
+const browsers = desktopAndTouch();
 
 // The longest instruction of the exam table (the take-off item's check), which
 // wraps on a narrow board.
@@ -56,7 +48,7 @@ const windows = [
 
 for (const [kind, viewport, longest] of windows) {
   test(`${kind} ${viewport.width} × ${viewport.height}${longest ? ', longest texts' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
-    const page = await hoverRun(kind === 'touch' ? touch : desktop, viewport);
+    const page = await hoverRun(browsers[kind], viewport);
     if (longest) {
       // The board writes its instruction only when the leg changes.
       await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
@@ -106,7 +98,7 @@ const wrapped = [
 
 for (const [what, viewport, selector, open] of wrapped) {
   test(`${viewport.width} × ${viewport.height}: the lines of ${what} break between words, never inside one`, { skip: SKIP }, async () => {
-    const page = await openTrainer(desktop, '', viewport);
+    const page = await openTrainer(browsers.desktop, '', viewport);
     await open(page);
     assert.deepEqual(await page.evaluate(brokenWords, selector), []);
     await page.close();
@@ -124,9 +116,9 @@ const narrowDialogs = [
 
 for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }]) {
   test(`${viewport.width} × ${viewport.height}: the menu, help and flight-time book hold their content in the card's width`, { skip: SKIP }, async () => {
-    const page = await openTrainer(desktop, '', viewport);
+    const page = await openTrainer(browsers.desktop, '', viewport);
     // The book's rows, each with its progress bar, are what widen its table.
-    await reopenWith(page, desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
+    await reopenWith(page, browsers.desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
     for (const [id, button] of narrowDialogs) {
       if (button) await page.evaluate((b) => document.getElementById(b).click(), button);
       await page.waitForSelector(`#${id}:not(.hidden)`);

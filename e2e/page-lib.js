@@ -1,11 +1,26 @@
 // Shared start-up of the trainer page tests: a page whose command queue writes are
 // recorded, opened on build/web with the real simulation module.
 import fs from 'node:fs';
+import { before, after } from 'node:test';
+import { openBrowser } from './lib/browser.js';
 
 // The page needs the simulation module and the demonstration pilot to start; until
 // both are built the page tests are skipped, not failed.
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../build/web/${f}`, import.meta.url)));
 export const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
+
+// A desktop browser and a touch one for a test file's layouts, open from before
+// its first test to after its last.
+export function desktopAndTouch() {
+  const browsers = { desktop: null, touch: null };
+  before(async () => {
+    if (SKIP) return;
+    browsers.desktop = await openBrowser();
+    browsers.touch = await openBrowser({ hasTouch: true });
+  });
+  after(() => Promise.all([browsers.desktop?.close(), browsers.touch?.close()]));
+  return browsers;
+}
 
 // Runs in the page before its scripts. The module drains `droneCmds` by replacing
 // the array, so every array ever set there records what is pushed into it.

@@ -1,19 +1,11 @@
 // The top bar over the flight, on a desktop window, narrower ones, a tablet and
 // phones: its menu button opens and closes the menu, also while it is open, and
 // with the longest run name it covers none of a run's overlays.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser } from './lib/browser.js';
-import { openTrainer, visible, controlBoxes, overlaps, SKIP } from './page-lib.js';
+import { openTrainer, visible, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
-let desktop;
-let touch;
-before(async () => {
-  if (SKIP) return;
-  desktop = await openBrowser();
-  touch = await openBrowser({ hasTouch: true });
-});
-after(() => Promise.all([desktop?.close(), touch?.close()]));
+const browsers = desktopAndTouch();
 
 // What a pointer at the button's centre meets: the button, not a layer over it.
 const buttonOnTop = (page) => page.evaluate(() => {
@@ -22,10 +14,10 @@ const buttonOnTop = (page) => page.evaluate(() => {
 });
 
 const layouts = [
-  ['desktop', () => desktop, { width: 1280, height: 720 }],
-  ['narrow window', () => desktop, { width: 500, height: 800 }],
-  ['touch portrait', () => touch, { width: 390, height: 844 }],
-  ['touch landscape', () => touch, { width: 844, height: 390 }],
+  ['desktop', () => browsers.desktop, { width: 1280, height: 720 }],
+  ['narrow window', () => browsers.desktop, { width: 500, height: 800 }],
+  ['touch portrait', () => browsers.touch, { width: 390, height: 844 }],
+  ['touch landscape', () => browsers.touch, { width: 844, height: 390 }],
 ];
 
 for (const [name, browser, viewport] of layouts) {
@@ -46,9 +38,9 @@ for (const [name, browser, viewport] of layouts) {
 }
 
 const between = [
-  ['desktop', () => desktop, { width: 800, height: 600 }],
-  ['desktop', () => desktop, { width: 700, height: 560 }],
-  ['touch', () => touch, { width: 768, height: 1024 }],
+  ['desktop', () => browsers.desktop, { width: 800, height: 600 }],
+  ['desktop', () => browsers.desktop, { width: 700, height: 560 }],
+  ['touch', () => browsers.touch, { width: 768, height: 1024 }],
 ];
 
 for (const [name, browser, viewport] of between) {
