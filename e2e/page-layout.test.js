@@ -40,6 +40,10 @@ const windows = [
   // A short window (a browser snapped to a quarter of the screen): the altitude bar
   // reached down into the stick monitor.
   ['desktop', { width: 960, height: 360 }],
+  // Short and narrow (a browser docked beside another window, a netbook): the gauges
+  // reached into the stick monitor and the task board over the minimap.
+  ['desktop', { width: 640, height: 360 }],
+  ['desktop', { width: 568, height: 320 }, 'longest'],
   // The smallest phones: the sticks met, the top bar's buttons ran into a second row
   // over the control bar, the control bar ran off the screen, the board met the minimap.
   ['touch', { width: 320, height: 568 }, 'longest'],
