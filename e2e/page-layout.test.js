@@ -2,7 +2,7 @@
 // touches during a run leaves the window or covers another.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openTrainer, reopenWith, waitState, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
+import { openTrainer, reopenWith, waitState, disqualifyInAir, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
 const browsers = desktopAndTouch();
 
@@ -135,3 +135,23 @@ for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }
     await page.close();
   });
 }
+
+// The result sheet on short windows: the whole replay, its slider and the line
+// under it are in view together, so the learner sees the track while scrubbing it.
+test('1280 × 400 and 800 × 400: the result sheet shows the whole replay with its slider', { skip: SKIP }, async () => {
+  const page = await openTrainer(browsers.desktop, '', { width: 1280, height: 400 });
+  await disqualifyInAir(page);
+  for (const viewport of [{ width: 1280, height: 400 }, { width: 800, height: 400 }]) {
+    await page.setViewportSize(viewport);
+    const view = await page.evaluate(() => {
+      const card = document.querySelector('#result .card');
+      document.getElementById('res-at').scrollIntoView({ block: 'nearest' });
+      const c = card.getBoundingClientRect();
+      const map = document.getElementById('res-map').getBoundingClientRect();
+      const at = document.getElementById('res-at').getBoundingClientRect();
+      return { card: [c.top, c.bottom], replay: [map.top, at.bottom] };
+    });
+    assert.ok(view.replay[0] >= view.card[0] && view.replay[1] <= view.card[1], `${viewport.width} × ${viewport.height}: ${JSON.stringify(view)}`);
+  }
+  await page.close();
+});
