@@ -136,7 +136,7 @@ DrawPlan plan_camera_pass(const std::vector<DrawItem>& items, const glm::mat4& v
     visible.push_back(i);
     PairGroup* group = nullptr;
     if (!item.blend) {
-      auto [it, fresh] = groups.emplace(pair_key(item), PairGroup{item.depth});
+      auto [it, fresh] = groups.try_emplace(pair_key(item), PairGroup{item.depth});
       if (!fresh) it->second.nearest = std::min(it->second.nearest, item.depth);
       group = &it->second;
     }
