@@ -3,8 +3,13 @@
 // result sheet is still to come), the flight time counted since its last write.
 // The page is asked to keep them first. The window disappears at once, while the
 // program waits for the page's answer (a slow computer drawing the field in
-// software may take seconds to come to it), or gives up after a while.
+// software may take seconds to come to it), or gives up after a while. The end of
+// the desktop session (log-out, shut-down) asks the program to end with SIGTERM,
+// which would end it on the spot: it closes the window the same way instead.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 #include <webkit2/webkit2.h>
 
 #include "shell.h"
@@ -56,9 +61,16 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+gboolean on_terminate(gpointer data) {
+  auto* closing = static_cast<Closing*>(data);
+  if (!closing->gone) gtk_window_close(GTK_WINDOW(closing->window));
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void let_page_finish_on_close(void* window, void* web_view) {
   auto* closing = new Closing{GTK_WIDGET(window), WEBKIT_WEB_VIEW(web_view)};  // lives as long as the window
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), closing);
+  g_unix_signal_add(SIGTERM, on_terminate, closing);
 }
