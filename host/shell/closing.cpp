@@ -54,6 +54,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* closing = static_cast<Closing*>(data);
   if (closing->asked) return TRUE;  // already on its way
   closing->asked = true;
+  say_closing();
   gtk_widget_hide(closing->window);
   closing->timer = g_timeout_add_seconds(kAnswerSeconds, on_no_answer, closing);
   webkit_web_view_call_async_javascript_function(closing->view, kLeave, -1, nullptr, nullptr, nullptr, nullptr,
