@@ -110,3 +110,35 @@ test('without a session bus a second start says the trainer is open; a copy that
     scratch.remove();
   }
 });
+
+// The learner closes the trainer and starts it again at once, while the closing
+// copy is still keeping its page's records: the new start waits for it to end and
+// opens the trainer, with the session bus and without.
+const BUSES = [
+  { how: 'with a session bus', bus: async () => privateBus() },
+  { how: 'without a session bus', bus: async (home) => ({ address: `unix:path=${home}/no-bus`, stop() {} }) },
+];
+
+for (const { how, bus: busOf } of BUSES) {
+  test(`${how} a start while the window is closing opens the trainer once the closing copy has ended`, { timeout: 200_000 }, async () => {
+    const scratch = scratchHome();
+    const bus = await busOf(scratch.home);
+    const env = { ...scratch.env, DBUS_SESSION_BUS_ADDRESS: bus.address };
+    try {
+      let second;
+      const first = await runProgram({
+        env, start: '/test/host/closing.html',
+        onMessage: (m) => {
+          if (m === 'close') second = runProgram({ env, start: '/test/host/idle.html?ms=500', timeoutMs: 60_000 });
+        },
+      });
+      assert.equal(first.code, 0, first.stderr);
+      const { code, messages, stderr } = await second;
+      assert.equal(code, 0, stderr);
+      assert.deepEqual(messages, ['ready', 'quit']);
+    } finally {
+      bus.stop();
+      scratch.remove();
+    }
+  });
+}

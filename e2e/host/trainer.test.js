@@ -49,23 +49,37 @@ test('a scored item run is saved as one record file with the bytes the page sent
   }
 });
 
-test('closing the window right after a run ends still keeps its log entry and record, once', { skip: SKIP, timeout: 300_000 }, async () => {
-  const scratch = scratchHome();
-  try {
-    const first = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 180_000 });
-    assert.deepEqual(first.messages.slice(0, 2), [{ ended: '공중에서 시동이 꺼짐', sheet: false }, 'close'], JSON.stringify(first.messages));
-    assert.equal(first.code, 0, first.stderr);
-    const files = filesBelow(scratch.records);
-    assert.equal(files.length, 1, files.join('\n'));
-    const doc = JSON.parse(fs.readFileSync(files[0], 'utf8'));
-    assert.equal(doc.result.fail, '공중에서 시동이 꺼짐');
-    assert.equal(doc.app.version, '0.1.2');
+// How a learner's program ends right after a run: its window's close button, or
+// the end of the desktop session (log-out, shut-down), which asks every program
+// to end with SIGTERM.
+const ENDINGS = [
+  { how: 'closing the window', start: undefined, said: ['close'], end: () => {} },
+  { how: 'ending the program as the desktop session does', start: '/index.html?term', said: [],
+    end: (m, child) => { if (m?.ended) child.kill('SIGTERM'); } },
+];
 
-    const second = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 120_000 });
-    const { log } = second.messages.find((m) => m?.log) ?? {};
-    assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
-    assert.equal(filesBelow(scratch.records).length, 1, 'the record is written once');
-  } finally {
-    scratch.remove();
-  }
-});
+for (const { how, start, said, end } of ENDINGS) {
+  test(`${how} right after a run ends still keeps its log entry and record, once`, { skip: SKIP, timeout: 300_000 }, async () => {
+    const scratch = scratchHome();
+    try {
+      const first = await runProgram({
+        env: scratch.env, start, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 180_000, onMessage: end,
+      });
+      assert.deepEqual(first.messages.slice(0, 1 + said.length), [{ ended: '공중에서 시동이 꺼짐', sheet: false }, ...said],
+        JSON.stringify(first.messages));
+      assert.equal(first.code, 0, first.stderr);
+      const files = filesBelow(scratch.records);
+      assert.equal(files.length, 1, files.join('\n'));
+      const doc = JSON.parse(fs.readFileSync(files[0], 'utf8'));
+      assert.equal(doc.result.fail, '공중에서 시동이 꺼짐');
+      assert.equal(doc.app.version, '0.1.2');
+
+      const second = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/leave.js', timeoutMs: 120_000 });
+      const { log } = second.messages.find((m) => m?.log) ?? {};
+      assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
+      assert.equal(filesBelow(scratch.records).length, 1, 'the record is written once');
+    } finally {
+      scratch.remove();
+    }
+  });
+}

@@ -3,8 +3,13 @@
 // result sheet is still to come), the flight time counted since its last write.
 // The page is asked to keep them first. The window disappears at once, while the
 // program waits for the page's answer (a slow computer drawing the field in
-// software may take seconds to come to it), or gives up after a while.
+// software may take seconds to come to it), or gives up after a while. The end of
+// the desktop session (log-out, shut-down) asks the program to end with SIGTERM,
+// which would end it on the spot: it closes the window the same way instead.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 #include <webkit2/webkit2.h>
 
 #include "shell.h"
@@ -49,6 +54,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* closing = static_cast<Closing*>(data);
   if (closing->asked) return TRUE;  // already on its way
   closing->asked = true;
+  say_closing();
   gtk_widget_hide(closing->window);
   closing->timer = g_timeout_add_seconds(kAnswerSeconds, on_no_answer, closing);
   webkit_web_view_call_async_javascript_function(closing->view, kLeave, -1, nullptr, nullptr, nullptr, nullptr,
@@ -56,9 +62,16 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+gboolean on_terminate(gpointer data) {
+  auto* closing = static_cast<Closing*>(data);
+  if (!closing->gone) gtk_window_close(GTK_WINDOW(closing->window));
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 void let_page_finish_on_close(void* window, void* web_view) {
   auto* closing = new Closing{GTK_WIDGET(window), WEBKIT_WEB_VIEW(web_view)};  // lives as long as the window
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), closing);
+  g_unix_signal_add(SIGTERM, on_terminate, closing);
 }

@@ -39,6 +39,9 @@ std::string gl_renderer_name();
 // its own: then the program starts as usual.
 bool become_only_copy(const Os& os);
 
+// The window is closing: a start from now on waits for this copy to end.
+void say_closing();
+
 // The scheme the page is served under; only its pages may call the bridge.
 inline constexpr char kPageScheme[] = "drone";
 inline constexpr char kPageOrigin[] = "drone://localhost";

@@ -4,7 +4,9 @@
 // first copy there and asks it to show its window. Where there is no session bus,
 // a lock in the program's data folder tells the second start that a copy runs.
 // The lock is the OS's own, held by the open file, so a copy that crashed leaves
-// no lock behind.
+// no lock behind. A copy whose window is closing still keeps its page's records
+// for a moment; it says so in the lock file, and a start meanwhile waits for it to
+// end rather than find it open.
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <sys/file.h>
@@ -12,6 +14,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "app_config.h"
@@ -21,6 +25,10 @@
 namespace {
 
 constexpr char kLockFile[] = "/instance.lock";
+constexpr char kClosing[] = "closing";
+// Longer than a closing copy waits for its page, with room to end its process.
+constexpr int kClosingWaitMs = 30000;
+constexpr int kClosingLookMs = 50;
 constexpr char kAlreadyOpen[] = "드론 실기 연습 시뮬레이터가 이미 열려 있어요";
 constexpr char kAlreadyOpenHelp[] = "열려 있는 창에서 연습을 이어 가세요. 두 개를 함께 열면 연습 기록이 사라질 수 있어요.";
 
@@ -32,17 +40,49 @@ void on_activate(GApplication* app, gpointer) {
   }
 }
 
+// The lock held by this copy, open for the life of the process.
+int g_lock = -1;
+
+std::optional<std::string> lock_path(const Os& os) {
+  std::optional<std::string> folder = app_data_folder(os);
+  if (!folder || g_mkdir_with_parents(folder->c_str(), 0700) != 0) return std::nullopt;
+  return *folder + kLockFile;
+}
+
+// Whether another copy holds the lock and has said that its window is closing.
+bool copy_closing(int fd) {
+  if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    flock(fd, LOCK_UN);
+    return false;
+  }
+  char text[sizeof kClosing] = {};
+  return pread(fd, text, sizeof text - 1, 0) == sizeof text - 1 && std::strcmp(text, kClosing) == 0;
+}
+
+void wait_for_closing_copy(const Os& os) {
+  std::optional<std::string> path = lock_path(os);
+  if (!path) return;
+  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  for (int waited = 0; waited < kClosingWaitMs && copy_closing(fd); waited += kClosingLookMs) {
+    g_usleep(kClosingLookMs * 1000);
+  }
+  close(fd);
+}
+
 // False only when another copy holds the lock; a lock that cannot be made lets
 // the program start.
 bool take_lock(const Os& os) {
-  std::optional<std::string> folder = app_data_folder(os);
-  if (!folder || g_mkdir_with_parents(folder->c_str(), 0700) != 0) return true;
-  std::string path = *folder + kLockFile;
-  // Kept open for the life of the process; not handed to the web engine's helpers,
-  // which may outlive it for a moment.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::optional<std::string> path = lock_path(os);
+  if (!path) return true;
+  // Not handed to the web engine's helpers, which may outlive the process for a moment.
+  int fd = open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // What a copy that ended while closing said is no longer so.
+    if (ftruncate(fd, 0) == 0) g_lock = fd;
+    return true;
+  }
   int error = errno;
   close(fd);
   return error != EWOULDBLOCK;
@@ -60,6 +100,7 @@ void tell_already_open() {
 }  // namespace
 
 bool become_only_copy(const Os& os) {
+  wait_for_closing_copy(os);
   // Kept for the life of the process: it answers the later starts.
   GtkApplication* app = gtk_application_new(app_config::kIdentifier, G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), nullptr);
@@ -75,4 +116,10 @@ bool become_only_copy(const Os& os) {
   if (take_lock(os)) return true;
   tell_already_open();
   return false;
+}
+
+void say_closing() {
+  if (g_lock < 0) return;
+  // Unsaid (the write failed), a start meanwhile finds this copy open, as before.
+  [[maybe_unused]] ssize_t written = pwrite(g_lock, kClosing, sizeof kClosing - 1, 0);
 }
