@@ -8,9 +8,9 @@
 // which would end it on the spot: it closes the window the same way instead.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <csignal>
-#include <webkit2/webkit2.h>
 
 #include "shell.h"
 
