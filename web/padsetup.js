@@ -112,7 +112,7 @@ export class PadSetup {
       this.el.axes.innerHTML = '<p class="mut">조종기 없음</p>';
       return;
     }
-    const axes = [...gp.axes];
+    const axes = [...gp.axes].map(reading);
     this.el.name.textContent = gp.id;
     this.el.axes.innerHTML = axes.map(axisRow).join('');
     if (this.step === 0) this.centre(axes);
@@ -131,7 +131,7 @@ export class PadSetup {
 
   centre(axes) {
     const prev = this.prevAxes ?? axes;
-    const still = axes.every((v, i) => Math.abs(v - prev[i]) < STILL);
+    const still = axes.every((v, i) => Number.isNaN(v) || Math.abs(v - prev[i]) < STILL);
     this.prevAxes = axes;
     this.restT = still ? this.restT + TICK : 0;
     if (this.restT > REST) {
@@ -148,7 +148,7 @@ export class PadSetup {
     let bd = 0;
     axes.forEach((v, i) => {
       const d = v - this.mid[i];
-      if (!taken.has(i) && (axis < 0 || Math.abs(d) > Math.abs(bd))) {
+      if (!taken.has(i) && !Number.isNaN(d) && (axis < 0 || Math.abs(d) > Math.abs(bd))) {
         axis = i;
         bd = d;
       }
@@ -191,6 +191,12 @@ export class PadSetup {
     place(this.el.dotL, 50 + 45 * v.yaw, 50 - 45 * v.thr);
     place(this.el.dotR, 50 + 45 * v.roll, 50 - 45 * v.pitch);
   }
+}
+
+// A driver that declares an axis with an empty range gives NaN or an infinity for
+// it: no stick sits there, so such an axis never holds up the centre or takes a step.
+function reading(v) {
+  return Number.isFinite(v) ? v : NaN;
 }
 
 // Numbers only: the markup carries nothing that the pad reports as text.

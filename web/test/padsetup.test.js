@@ -292,3 +292,24 @@ test('while a calibration is under way another pad never stands in for the unplu
     assert.equal(t.store.get(PAD_KEY), null);
   }
 });
+
+// Every member of every stored function is a number: JSON keeps no NaN or infinity.
+function assertFiniteRecord(cfg, what) {
+  assert.deepEqual(Object.keys(cfg.axes), ['thr', 'yaw', 'pitch', 'roll'], what);
+  for (const [f, c] of Object.entries(cfg.axes)) {
+    for (const m of ['axis', 'sign', 'mid', 'hi', 'lo']) assert.ok(Number.isFinite(c[m]), `${what}: ${f}.${m} = ${c[m]}`);
+  }
+}
+
+const FUNCS_AXES = (cfg) => Object.fromEntries(Object.entries(cfg.axes).map(([f, c]) => [f, c.axis]));
+
+test('an axis that gives no number (a driver declaring an empty range) is left out of the calibration', () => {
+  for (const bad of [NaN, Infinity, -Infinity]) {
+    const gp = gamepad('TX', [0, 0, bad, 0, 0]);
+    const t = setup([gp]);
+    const cfg = calibrate(t, gp, [[1, 0.9], [0, 0.8], [3, -0.85], [4, 0.95]]);
+    assertFiniteRecord(cfg, String(bad));
+    assert.deepEqual(FUNCS_AXES(cfg), { thr: 1, yaw: 0, pitch: 3, roll: 4 }, String(bad));
+  }
+});
+
