@@ -2,7 +2,7 @@
 // pad carries each stick function, which way it runs, where its centre lies and how
 // far it travels. It asks by function, never by stick position, so a mode-1
 // transmitter or any other order of axes is mapped as well as a mode-2 one.
-import { PAD_KEY, FUNCS, firstPad, readAxis, gamepads } from './input.js';
+import { PAD_KEY, FUNCS, firstPad, readAxis, gamepads, clamp } from './input.js';
 import { localStore } from './storage.js';
 
 export const STEPS = [
@@ -175,6 +175,7 @@ export class PadSetup {
   widen(axes) {
     for (const c of Object.values(this.cfg.axes)) {
       const r = axes[c.axis] - c.mid;
+      if (Number.isNaN(r)) continue;
       if (r >= 0) c.hi = Math.max(c.hi, r);
       else c.lo = Math.max(c.lo, -r);
     }
@@ -195,8 +196,10 @@ export class PadSetup {
 
 // A driver that declares an axis with an empty range gives NaN or an infinity for
 // it: no stick sits there, so such an axis never holds up the centre or takes a step.
+// Beyond -1 … 1 a reading is the driver's glitch (or a stick's last hair past its
+// end): one poll of it must not stretch a measured end and leave the stick short.
 function reading(v) {
-  return Number.isFinite(v) ? v : NaN;
+  return Number.isFinite(v) ? clamp(v) : NaN;
 }
 
 // Numbers only: the markup carries nothing that the pad reports as text.

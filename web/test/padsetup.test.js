@@ -313,3 +313,25 @@ test('an axis that gives no number (a driver declaring an empty range) is left o
   }
 });
 
+
+test('a reading the driver garbles while the ends are measured does not stretch them', () => {
+  // Sticks that reach 0.78 each way; one poll of the widening gives junk on every axis.
+  for (const bad of [NaN, Infinity, -Infinity, 30, -30]) {
+    const { gp, t } = centred();
+    for (const axis of [1, 0, 3, 2]) hold(t, gp, axis, 0.78);
+    gp.axes.fill(bad);
+    t.ps.tick();
+    gp.axes.fill(-0.78);
+    t.ps.tick();
+    t.clock.ms += 3001;
+    gp.axes.fill(0);
+    t.ps.tick();
+    assert.equal(t.ps.step, DONE, String(bad));
+    assertFiniteRecord(JSON.parse(t.store.get(PAD_KEY)), String(bad));
+    const pad = new Pad({ params: new URLSearchParams(), store: t.store, pads: () => [gp] });
+    for (const end of [0.78, -0.78]) {
+      gp.axes.fill(end);
+      for (const [f, v] of Object.entries(pad.update())) assert.ok(Math.abs(v) >= 0.75, `${bad}: ${f} at ${end} reads ${v}`);
+    }
+  }
+});
