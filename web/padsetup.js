@@ -131,7 +131,9 @@ export class PadSetup {
 
   centre(axes) {
     const prev = this.prevAxes ?? axes;
-    const still = axes.every((v, i) => Number.isNaN(v) || Math.abs(v - prev[i]) < STILL);
+    // An axis without a number is still only while it keeps giving none: a stick
+    // caught at a lost poll would get no centre and could never take its step.
+    const still = axes.every((v, i) => (Number.isNaN(v) ? Number.isNaN(prev[i]) : Math.abs(v - prev[i]) < STILL));
     this.prevAxes = axes;
     this.restT = still ? this.restT + TICK : 0;
     if (this.restT > REST) {

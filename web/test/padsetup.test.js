@@ -313,6 +313,20 @@ test('an axis that gives no number (a driver declaring an empty range) is left o
   }
 });
 
+test('a stick that loses one poll is not still: the centre is taken only from readings', () => {
+  const gp = gamepad('TX', [0, 0, 0, 0]);
+  const t = setup([gp]);
+  t.ps.begin();
+  t.ticks(71);
+  gp.axes[1] = NaN;
+  t.ticks(1);
+  gp.axes[1] = 0;
+  t.ticks(1);
+  assert.equal(t.ps.step, 0);
+  t.ticks(72);
+  assert.deepEqual([t.ps.step, t.ps.mid], [1, [0, 0, 0, 0]]);
+});
+
 
 test('a reading the driver garbles while the ends are measured does not stretch them', () => {
   // Sticks that reach 0.78 each way; one poll of the widening gives junk on every axis.
