@@ -158,7 +158,11 @@ export function padConfig(store = localStore()) {
  */
 export function firstPad(id, pads = gamepads()) {
   const candidates = pads.filter((p) => p && p.connected !== false && p.axes?.length >= 2);
-  return (id !== undefined && candidates.find((p) => p.id === id))
+  // A transmitter or its dongle may show the browser a second, smaller joystick
+  // under its own name, often in the earlier slot; only the one with the sticks
+  // can be calibrated, so it is the one the name stands for.
+  const named = id === undefined ? [] : candidates.filter((p) => p.id === id);
+  return named.find((p) => p.axes.length >= 4) || named[0]
     || candidates.find((p) => p.axes.length >= 4)
     || null;
 }

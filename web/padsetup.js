@@ -2,7 +2,7 @@
 // pad carries each stick function, which way it runs, where its centre lies and how
 // far it travels. It asks by function, never by stick position, so a mode-1
 // transmitter or any other order of axes is mapped as well as a mode-2 one.
-import { PAD_KEY, FUNCS, firstPad, readAxis, gamepads } from './input.js';
+import { PAD_KEY, FUNCS, firstPad, readAxis, gamepads, clamp } from './input.js';
 import { localStore } from './storage.js';
 
 export const STEPS = [
@@ -112,7 +112,7 @@ export class PadSetup {
       this.el.axes.innerHTML = '<p class="mut">조종기 없음</p>';
       return;
     }
-    const axes = [...gp.axes];
+    const axes = [...gp.axes].map(reading);
     this.el.name.textContent = gp.id;
     this.el.axes.innerHTML = axes.map(axisRow).join('');
     if (this.step === 0) this.centre(axes);
@@ -131,7 +131,9 @@ export class PadSetup {
 
   centre(axes) {
     const prev = this.prevAxes ?? axes;
-    const still = axes.every((v, i) => Math.abs(v - prev[i]) < STILL);
+    // An axis without a number is still only while it keeps giving none: a stick
+    // caught at a lost poll would get no centre and could never take its step.
+    const still = axes.every((v, i) => (Number.isNaN(v) ? Number.isNaN(prev[i]) : Math.abs(v - prev[i]) < STILL));
     this.prevAxes = axes;
     this.restT = still ? this.restT + TICK : 0;
     if (this.restT > REST) {
@@ -148,7 +150,7 @@ export class PadSetup {
     let bd = 0;
     axes.forEach((v, i) => {
       const d = v - this.mid[i];
-      if (!taken.has(i) && (axis < 0 || Math.abs(d) > Math.abs(bd))) {
+      if (!taken.has(i) && !Number.isNaN(d) && (axis < 0 || Math.abs(d) > Math.abs(bd))) {
         axis = i;
         bd = d;
       }
@@ -175,6 +177,7 @@ export class PadSetup {
   widen(axes) {
     for (const c of Object.values(this.cfg.axes)) {
       const r = axes[c.axis] - c.mid;
+      if (Number.isNaN(r)) continue;
       if (r >= 0) c.hi = Math.max(c.hi, r);
       else c.lo = Math.max(c.lo, -r);
     }
@@ -191,6 +194,14 @@ export class PadSetup {
     place(this.el.dotL, 50 + 45 * v.yaw, 50 - 45 * v.thr);
     place(this.el.dotR, 50 + 45 * v.roll, 50 - 45 * v.pitch);
   }
+}
+
+// A driver that declares an axis with an empty range gives NaN or an infinity for
+// it: no stick sits there, so such an axis never holds up the centre or takes a step.
+// Beyond -1 … 1 a reading is the driver's glitch (or a stick's last hair past its
+// end): one poll of it must not stretch a measured end and leave the stick short.
+function reading(v) {
+  return Number.isFinite(v) ? clamp(v) : NaN;
 }
 
 // Numbers only: the markup carries nothing that the pad reports as text.

@@ -60,6 +60,8 @@ test('readAxis: dead zone without rescaling, ends clamped, spans per side', () =
 test('firstPad: the id in any slot, else the first pad with 4 axes; 2-3 axes only by id', () => {
   const Y = gamepad('Y', [0, 0, 0, 0]);
   const X = gamepad('X', [0, 0, 0, 0, 0, 0]);
+  // One device may show the browser a second, smaller joystick under the same name.
+  const xSmall = gamepad('X', [0, 0]);
   const two = gamepad('two', [0, 0]);
   const three = gamepad('three', [0, 0, 0]);
   const one = gamepad('one', [0]);
@@ -77,6 +79,8 @@ test('firstPad: the id in any slot, else the first pad with 4 axes; 2-3 axes onl
     ['three', [Y, three], three],
     ['one', [one, Y], Y],
     ['x', [Y, X], Y],
+    ['X', [xSmall, Y, X], X],
+    ['X', [xSmall, Y], xSmall],
   ];
   for (const [id, pads, want] of cases) {
     assert.equal(firstPad(id, pads), want, `${id} in ${pads.map((p) => p?.id)}`);

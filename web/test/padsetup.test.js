@@ -292,3 +292,60 @@ test('while a calibration is under way another pad never stands in for the unplu
     assert.equal(t.store.get(PAD_KEY), null);
   }
 });
+
+// Every member of every stored function is a number: JSON keeps no NaN or infinity.
+function assertFiniteRecord(cfg, what) {
+  assert.deepEqual(Object.keys(cfg.axes), ['thr', 'yaw', 'pitch', 'roll'], what);
+  for (const [f, c] of Object.entries(cfg.axes)) {
+    for (const m of ['axis', 'sign', 'mid', 'hi', 'lo']) assert.ok(Number.isFinite(c[m]), `${what}: ${f}.${m} = ${c[m]}`);
+  }
+}
+
+const FUNCS_AXES = (cfg) => Object.fromEntries(Object.entries(cfg.axes).map(([f, c]) => [f, c.axis]));
+
+test('an axis that gives no number (a driver declaring an empty range) is left out of the calibration', () => {
+  for (const bad of [NaN, Infinity, -Infinity]) {
+    const gp = gamepad('TX', [0, 0, bad, 0, 0]);
+    const t = setup([gp]);
+    const cfg = calibrate(t, gp, [[1, 0.9], [0, 0.8], [3, -0.85], [4, 0.95]]);
+    assertFiniteRecord(cfg, String(bad));
+    assert.deepEqual(FUNCS_AXES(cfg), { thr: 1, yaw: 0, pitch: 3, roll: 4 }, String(bad));
+  }
+});
+
+test('a stick that loses one poll is not still: the centre is taken only from readings', () => {
+  const gp = gamepad('TX', [0, 0, 0, 0]);
+  const t = setup([gp]);
+  t.ps.begin();
+  t.ticks(71);
+  gp.axes[1] = NaN;
+  t.ticks(1);
+  gp.axes[1] = 0;
+  t.ticks(1);
+  assert.equal(t.ps.step, 0);
+  t.ticks(72);
+  assert.deepEqual([t.ps.step, t.ps.mid], [1, [0, 0, 0, 0]]);
+});
+
+
+test('a reading the driver garbles while the ends are measured does not stretch them', () => {
+  // Sticks that reach 0.78 each way; one poll of the widening gives junk on every axis.
+  for (const bad of [NaN, Infinity, -Infinity, 30, -30]) {
+    const { gp, t } = centred();
+    for (const axis of [1, 0, 3, 2]) hold(t, gp, axis, 0.78);
+    gp.axes.fill(bad);
+    t.ps.tick();
+    gp.axes.fill(-0.78);
+    t.ps.tick();
+    t.clock.ms += 3001;
+    gp.axes.fill(0);
+    t.ps.tick();
+    assert.equal(t.ps.step, DONE, String(bad));
+    assertFiniteRecord(JSON.parse(t.store.get(PAD_KEY)), String(bad));
+    const pad = new Pad({ params: new URLSearchParams(), store: t.store, pads: () => [gp] });
+    for (const end of [0.78, -0.78]) {
+      gp.axes.fill(end);
+      for (const [f, v] of Object.entries(pad.update())) assert.ok(Math.abs(v) >= 0.75, `${bad}: ${f} at ${end} reads ${v}`);
+    }
+  }
+});
