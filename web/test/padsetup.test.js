@@ -327,7 +327,6 @@ test('a stick that loses one poll is not still: the centre is taken only from re
   assert.deepEqual([t.ps.step, t.ps.mid], [1, [0, 0, 0, 0]]);
 });
 
-
 test('a reading the driver garbles while the ends are measured does not stretch them', () => {
   // Sticks that reach 0.78 each way; one poll of the widening gives junk on every axis.
   for (const bad of [NaN, Infinity, -Infinity, 30, -30]) {
