@@ -193,6 +193,32 @@ test('a run that ends just before the page is reloaded is logged once', { skip: 
   await page.close();
 });
 
+// A phone's browser stops the timers of a page it no longer shows, and may end it
+// later without a pagehide: the sheet's timer would then never log the run.
+test('a run that ends just before the page is hidden is logged as it hides, and once', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  await page.evaluate(() => localStorage.removeItem('drone.log'));
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
+  await crash(page);
+  const seen = await page.evaluate(() => {
+    const showing = (state) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    showing('hidden');
+    const sheetPending = document.getElementById('result').classList.contains('hidden');
+    const logged = JSON.parse(localStorage.getItem('drone.log') ?? '[]').length;
+    showing('visible');
+    return { sheetPending, logged };
+  });
+  assert.deepEqual(seen, { sheetPending: true, logged: 1 });
+  await page.waitForSelector('#result:not(.hidden)');
+  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  assert.deepEqual(log.map((e) => e.fail), ['공중에서 시동이 꺼짐']);
+  await page.close();
+});
+
 test('the altitude bar has its height from the first frame it shows', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?guide=1');
   await page.evaluate(() => {

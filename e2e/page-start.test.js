@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, visible, reopenWith, SKIP } from './page-lib.js';
+import { openTrainer, commands, visible, reopenWith, SKIP, FIRST_STATE } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -98,6 +98,17 @@ test('a table that cannot be read stops the start-up behind the loading card', {
   assert.equal(await visible(page, '#loading'), true);
   assert.equal(await page.textContent('#lmsg'), '3D 시험장을 받는 중…');
   assert.equal(await page.evaluate(() => window.__drone === undefined && window.droneSpec === undefined), true);
+  await page.close();
+});
+
+test('a menu picture the network did not bring leaves its card plain, without a broken-image mark', { skip: SKIP }, async () => {
+  const page = await b.newPage(undefined, { expectErrors: ['/img/item.jpg', '/img/exam.jpg'] });
+  await page.route('**/img/item.jpg', (r) => r.fulfill({ status: 404 }));
+  await page.route('**/img/exam.jpg', (r) => r.fulfill({ status: 500, body: 'busy' }));
+  await page.goto(`${b.base}/index.html`);
+  await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
+  const shown = await page.$$eval('.mcard img', (imgs) => imgs.map((img) => [img.getAttribute('src'), getComputedStyle(img).display !== 'none']));
+  assert.deepEqual(shown, [['img/free.jpg', true], ['img/item.jpg', false], ['img/exam.jpg', false], ['img/demo.jpg', true]]);
   await page.close();
 });
 

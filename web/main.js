@@ -67,6 +67,11 @@ if (weak) setTimeout(() => toast(weak, 'minus', 9000), 2500);
 const records = { fly: new FlyTime(store), log: new PracticeLog(store) };
 const appInfo = new AppInfo(invoke);
 window.addEventListener('pagehide', leave);
+// A phone's browser stops the timers of a page it no longer shows and may end it
+// later without a pagehide: being hidden is the last moment the page surely runs.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') leave();
+});
 // The desktop program closes its window without a pagehide: it calls this first.
 window.droneLeave = leave;
 

@@ -22,6 +22,7 @@ export class Menu {
       $('items').append(row);
     }
     $('go-items').addEventListener('click', () => toggle('items-box'));
+    for (const img of document.querySelectorAll('.mcard img')) hideWhenBroken(img);
     this.learner = $('learner');
     this.learner.value = settings.values.learner;
     this.learner.addEventListener('change', () => this.changeLearner());
@@ -75,4 +76,13 @@ export class Menu {
     if (!items.length) items.push(element('li', '아직 기록이 없어요 — 항목 연습이나 실기 시험을 해 보세요', 'mut'));
     $('log-list').replaceChildren(...items);
   }
+}
+
+// A card picture the network did not bring leaves the card's own background rather
+// than the browser's broken-image mark. It may have failed before the page's
+// scripts ran.
+function hideWhenBroken(img) {
+  const hideIt = () => img.classList.add('hidden');
+  if (img.complete && !img.naturalWidth) hideIt();
+  else img.addEventListener('error', hideIt);
 }
