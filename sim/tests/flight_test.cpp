@@ -31,6 +31,18 @@ TEST(Flight, DisarmedOnGroundIgnoresSticksAndSpinsDown) {
   EXPECT_NEAR(s.t, 1.0f, 1e-5f);
 }
 
+// A school's trainer stays open from morning to evening; the clock the page
+// scores and logs by must keep time with the steps all day and beyond.
+TEST(Flight, ClockKeepsTheStepsSumAllDay) {
+  FlightState s = StateBuilder().build();
+  const int per_hour = 3600 * 120;
+  for (int hour = 1; hour <= 80; ++hour) {
+    fly(s, StickInput{}, per_hour);
+    SCOPED_TRACE(hour);
+    ASSERT_FLOAT_EQ(s.t, hour * 3600.0f);
+  }
+}
+
 TEST(Flight, LiftOffThreshold) {
   FlightState stays = StateBuilder().armed().build();
   flight_step(stays, sticks(0.2f), kStep);

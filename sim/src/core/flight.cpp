@@ -111,6 +111,13 @@ void ground_contact(FlightState& s) {
   s.yaw_vel = 0.0f;
 }
 
+// The sum is taken in double precision, so t is always the float nearest to it.
+void advance_clock(FlightState& s, float dt) {
+  const double sum = static_cast<double>(s.t) + s.t_rest + dt;
+  s.t = static_cast<float>(sum);
+  s.t_rest = static_cast<float>(sum - s.t);
+}
+
 }  // namespace
 
 float dead_band(float dead, float v) {
@@ -144,7 +151,7 @@ void flight_step(FlightState& s, const StickInput& sticks, float dt) {
   const float P = shaped(dead, sticks.pitch);
   const float R = shaped(dead, sticks.roll);
 
-  s.t += dt;
+  advance_clock(s, dt);
   const glm::vec3 w = wind_now(s);
 
   if (!s.armed) {

@@ -34,6 +34,10 @@ struct FlightState {
   glm::vec2 wind{0.0f};  // mean wind (x, z)
   float gust = 0.0f;
   float t = 0.0f;
+  // What t could not hold of the steps' sum. A float clock that simply adds 1/120 s
+  // drifts by hours: after six hours of an open page it runs 6 % slow, and after
+  // three days a step no longer moves it at all.
+  float t_rest = 0.0f;
   float pub_timer = 0.0f;
 };
 
