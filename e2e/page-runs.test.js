@@ -159,17 +159,26 @@ test('item practice guides: ring at the next point, altitude band, stick monitor
   await page.close();
 });
 
-test('a run started before the finished run\'s sheet still logs the finished run once', { skip: SKIP }, async () => {
+// A straight-line item practice ended by a crash once the airframe is on its line,
+// in a page whose log was emptied first.
+async function crashedStraightItem() {
   const page = await openTrainer(b);
   await page.evaluate(() => localStorage.removeItem('drone.log'));
   await page.evaluate(() => window.__drone.start('item', ['straight']));
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await crash(page);
+  return page;
+}
+
+const storedLog = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+
+test('a run started before the finished run\'s sheet still logs the finished run once', { skip: SKIP }, async () => {
+  const page = await crashedStraightItem();
   await page.waitForTimeout(300);
   await page.evaluate(() => window.__drone.start('free'));
   // Well past the moment the cancelled sheet would have opened.
   await page.waitForTimeout(2500);
-  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  const log = await storedLog(page);
   assert.equal(log.length, 1);
   assert.equal(log[0].fail, '공중에서 시동이 꺼짐');
   assert.equal(await page.textContent('#mode-name'), '자유 연습');
@@ -179,16 +188,12 @@ test('a run started before the finished run\'s sheet still logs the finished run
 // Closing the window is the desktop program's test: headless Chromium closes a
 // page without its pagehide about half the time.
 test('a run that ends just before the page is reloaded is logged once', { skip: SKIP }, async () => {
-  const page = await openTrainer(b);
-  await page.evaluate(() => localStorage.removeItem('drone.log'));
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
-  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
-  await crash(page);
+  const page = await crashedStraightItem();
   // Well inside the 1.5 s before the result sheet.
   await page.reload();
   await page.waitForFunction(() => window.__drone?.S, null, { timeout: FIRST_STATE });
   await page.waitForTimeout(2000);
-  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  const log = await storedLog(page);
   assert.deepEqual(log.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']]);
   await page.close();
 });
@@ -196,11 +201,7 @@ test('a run that ends just before the page is reloaded is logged once', { skip: 
 // A phone's browser stops the timers of a page it no longer shows, and may end it
 // later without a pagehide: the sheet's timer would then never log the run.
 test('a run that ends just before the page is hidden is logged as it hides, and once', { skip: SKIP }, async () => {
-  const page = await openTrainer(b);
-  await page.evaluate(() => localStorage.removeItem('drone.log'));
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
-  await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
-  await crash(page);
+  const page = await crashedStraightItem();
   const seen = await page.evaluate(() => {
     const showing = (state) => {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
@@ -214,7 +215,7 @@ test('a run that ends just before the page is hidden is logged as it hides, and 
   });
   assert.deepEqual(seen, { sheetPending: true, logged: 1 });
   await page.waitForSelector('#result:not(.hidden)');
-  const log = await page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
+  const log = await storedLog(page);
   assert.deepEqual(log.map((e) => e.fail), ['공중에서 시동이 꺼짐']);
   await page.close();
 });
