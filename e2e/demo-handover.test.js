@@ -15,10 +15,13 @@ test('a flying key mid-demonstration hands the same run over to the learner', DE
     // moved the roll and yaw sticks that the check still needs.
     await page.waitForFunction(() => window.__drone?.exam?.leg?.do === 'check', null, { timeout: 120_000, polling: 50 });
     await page.evaluate(() => { window.__drone.exam.handoverMark = true; });
-    await press(page, 'ArrowUp');
+    // Held until the page has seen it: on a loaded machine a short press can fall
+    // between two display frames and never reach the sticks.
+    await page.keyboard.down('ArrowUp');
     await page.waitForFunction(
       () => [...document.querySelectorAll('#toast > *')].some((n) => n.textContent.includes('조종을 넘겨받았어요 — 이어서 직접 해 보세요')),
       null, { timeout: 5_000 });
+    await page.keyboard.up('ArrowUp');
 
     // Left alone, the check leg no longer completes: nobody flies the other sticks.
     await page.waitForTimeout(7_000);
