@@ -47,10 +47,12 @@ function recordCommands() {
 export const FIRST_STATE = 120_000;
 
 // Opens the page with a query and waits for the first state (the menu then shows).
-// `init` runs in the page before its scripts, as the command recorder does.
-export async function openTrainer(b, query = '', viewport, init) {
+// `init` runs in the page before its scripts, as the command recorder does;
+// `prepare` is given the page before it is opened (to install a clock, say).
+export async function openTrainer(b, query = '', viewport, init, prepare) {
   const page = await b.newPage();
   if (viewport) await page.setViewportSize(viewport);
+  await prepare?.(page);
   await page.addInitScript(recordCommands);
   if (init) await page.addInitScript(init);
   await page.goto(`${b.base}/index.html${query}`);

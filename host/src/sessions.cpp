@@ -92,12 +92,16 @@ std::vector<Candidate> walk_records(const Os& os, const std::string& root) {
 
 // Temporary files of saves killed before their rename: every record has a name of
 // its own, so no later save would meet them. A minute is far longer than a save
-// takes, so one under way in another copy of the program is left alone.
+// takes, so one under way in another copy of the program is left alone. One dated
+// more than a minute ahead was left while the clock was set ahead, since
+// corrected: waiting for its date would keep it for as long as the clock was wrong.
 void remove_stale_temporaries(Os& os, const std::string& root) {
   constexpr std::int64_t kStaleAfterNs = 60'000'000'000;
   std::int64_t now_ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  auto stale = [now_ns](const DirEntry& e) { return is_temporary_name(e.name) && now_ns - e.mtime_ns > kStaleAfterNs; };
+  auto stale = [now_ns](const DirEntry& e) {
+    return is_temporary_name(e.name) && (now_ns - e.mtime_ns > kStaleAfterNs || e.mtime_ns - now_ns > kStaleAfterNs);
+  };
   for (const Candidate& c : walk_files(os, root, stale)) os.remove_file(root + "/" + c.name);
 }
 

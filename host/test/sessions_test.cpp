@@ -181,11 +181,13 @@ TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
   EXPECT_FALSE(exists(outside + "/missing"));
 }
 
-TEST_F(Sessions, ASaveRemovesTemporaryFilesOlderThanAMinuteWithoutFollowingLinks) {
+TEST_F(Sessions, ASaveRemovesTemporaryFilesDatedOverAMinuteFromNowWithoutFollowingLinks) {
   long an_hour_ago = static_cast<long>(time(nullptr)) - 3600;
+  long an_hour_ahead = static_cast<long>(time(nullptr)) + 3600;
   std::string day = os.records() + "/2026-03-01";
   std::string outside = os.root + "/outside";
   put_file(day + "/080000_a_1.json.tmp", "{\"sch", an_hour_ago);
+  put_file(day + "/070000_a_3.json.tmp", "{", an_hour_ahead);  // left while the clock was set ahead
   put_file(os.records() + "/x.json.tmp", "{", an_hour_ago);
   put_file(day + "/080001_a_2.json.tmp", "{");  // a save under way
   put_file(day + "/note.tmp", "x", an_hour_ago);
@@ -197,6 +199,7 @@ TEST_F(Sessions, ASaveRemovesTemporaryFilesOlderThanAMinuteWithoutFollowingLinks
 
   ASSERT_TRUE(session_save(os, page_record()).ok());
   EXPECT_FALSE(exists(day + "/080000_a_1.json.tmp"));
+  EXPECT_FALSE(exists(day + "/070000_a_3.json.tmp"));
   EXPECT_FALSE(exists(os.records() + "/x.json.tmp"));
   EXPECT_TRUE(exists(day + "/080001_a_2.json.tmp"));
   EXPECT_TRUE(exists(day + "/note.tmp"));
