@@ -48,6 +48,7 @@ export class Keys {
     // manager) never report the focus at all and must still fly.
     let away = false;
     target.addEventListener('keydown', (e) => {
+      this.letGoOfShift(e);
       // A name typed in (through the Korean input method too) flies nothing, and its
       // spaces and caret moves stay the field's.
       if (typing(e)) return;
@@ -59,7 +60,10 @@ export class Keys {
       if (code.startsWith('Arrow') || code === 'Space') e.preventDefault();
       if (code) this.down.add(code);
     });
-    target.addEventListener('keyup', (e) => this.down.delete(e.code));
+    target.addEventListener('keyup', (e) => {
+      this.letGoOfShift(e);
+      this.down.delete(e.code);
+    });
     // Another window holds the keyboard now and its key-ups will never reach us.
     target.addEventListener('blur', () => {
       away = true;
@@ -68,6 +72,15 @@ export class Keys {
     target.addEventListener('focus', () => {
       away = false;
     });
+  }
+
+  // Windows reports no release of the first of two Shift keys let go, and an input
+  // method may take a Shift release as its own: held on, it would keep every flying
+  // key at full travel. Every key event tells whether a Shift is down at all.
+  letGoOfShift(e) {
+    if (e.shiftKey !== false) return;
+    this.down.delete('ShiftLeft');
+    this.down.delete('ShiftRight');
   }
 
   update(dt) {

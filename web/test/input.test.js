@@ -7,8 +7,8 @@ function keyTarget() {
   const on = {};
   return {
     addEventListener: (type, fn) => { on[type] = fn; },
-    fire(type, code, target) {
-      const e = { code, target, prevented: false, preventDefault() { this.prevented = true; } };
+    fire(type, code, target, more = {}) {
+      const e = { code, target, ...more, prevented: false, preventDefault() { this.prevented = true; } };
       on[type](e);
       return e;
     },
@@ -81,6 +81,25 @@ test('releasing Shift brings a held key back to 0.55 at 3 per second', () => {
   w.fire('keyup', 'ShiftLeft');
   assert.ok(near(k.update(0.1).yaw, 0.7));
   assert.ok(near(run(k, 1).yaw, 0.55));
+});
+
+test('a Shift whose release never came lets go at the next key that finds no Shift down', () => {
+  // Both Shifts held, the left one let go first: Windows reports only the right one's release.
+  const { k, w } = keys('KeyW');
+  w.fire('keydown', 'ShiftLeft', undefined, { shiftKey: true });
+  w.fire('keydown', 'ShiftRight', undefined, { shiftKey: true });
+  w.fire('keyup', 'ShiftRight', undefined, { shiftKey: false });
+  assert.ok(near(run(k, 1).thr, 0.55), 'after the last Shift was let go');
+  // An input method took the release of the only Shift: the next key tells.
+  w.fire('keydown', 'ShiftRight', undefined, { shiftKey: true });
+  assert.ok(near(run(k, 1).thr, 1));
+  w.fire('keydown', 'ArrowUp', undefined, { shiftKey: false });
+  assert.ok(near(run(k, 1).thr, 0.55), 'after a key pressed without Shift');
+  // The other Shift still down keeps the full travel.
+  w.fire('keydown', 'ShiftLeft', undefined, { shiftKey: true });
+  w.fire('keydown', 'ShiftRight', undefined, { shiftKey: true });
+  w.fire('keyup', 'ShiftLeft', undefined, { shiftKey: true });
+  assert.ok(near(run(k, 1).thr, 1), 'one Shift still held');
 });
 
 test('losing the window focus lets every key go', () => {
