@@ -137,11 +137,17 @@ test('track rows at least 0.1 s of state time apart', () => {
   for (const t of [0, 0.05, 0.1, 0.14, 0.2]) r.score(atA({ t }), {});
   assert.deepEqual(r.track.map((row) => row[0]), [0, 0.1, 0.2]);
   assert.ok(Math.abs(r.sec - 0.2) < 1e-9);
+  // Recorded on after the end, under the last item: an index the record's items have.
+  r.exam.i = r.exam.list.length;
+  r.exam.done = true;
+  r.score(atA({ t: 0.35 }), {});
+  r.close();
+  assert.deepEqual(r.track.map((row) => row[5]), [0, 0, 0, 0]);
 });
 
 test('the trail keeps airborne points more than 0.3 m apart, at most 600', () => {
   const { r } = run('free');
-  r.extendTrail(state({ landed: true }));
+  r.extendTrail(state({ landed: true, x: 5 }));
   r.extendTrail(state({ x: 0 }));
   r.extendTrail(state({ x: 0.3 }));
   r.extendTrail(state({ x: 0.31 }));
