@@ -255,6 +255,8 @@ const LEG_CASES = [
     (f) => f.move({ y: 1.5 }, 1).move({ x: 0.5 }, 0.4, { settle: false }).step({ vx: 0.2 }).move({ x: 0 }, 0.4).land(),
     [], true],
   ['land 0.9 m off the centre', { do: 'land', pad: 'H' }, { start: 'air:H' }, (f) => f.move({ x: 0.9 }, 0.2).land(), [], true],
+  ['land 0.9 m off the centre along both axes', { do: 'land', pad: 'H' }, { start: 'air:H' },
+    (f) => f.move({ x: 0.9, z: -15.9 }, 0.2).land(), [], true],
   ['land 1.1 m off the centre, hard', { do: 'land', pad: 'H' }, { start: 'air:H' },
     (f) => f.move({ z: -16.1 }, 0.2).land(2.5), ['착륙장을 벗어나 착륙 (가운데 기준)', '세게 내려앉음'], true],
   // straight lines from A
