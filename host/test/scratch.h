@@ -24,6 +24,7 @@ class ScratchOs : public SystemOs {
   std::string refuse_writes_to;              // a path whose writes fail
   std::optional<size_t> torn_writes;         // room for a write: a longer one keeps this many bytes and fails, as a full disk or a kill would
   int torn_write_error = EIO;                // the error code of a torn write
+  std::vector<std::string> durable_writes;   // files written to reach the disk before the write returns
   std::vector<std::string> opened;           // folders handed to the file manager
   int fail_open = 0;                         // the error code of starting the file manager, when set
 

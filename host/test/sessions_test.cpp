@@ -40,6 +40,8 @@ TEST_F(Sessions, SaveWritesTheTextUnchangedUnderItsOwnName) {
   EXPECT_EQ(saved.value(), saved_path());
   EXPECT_EQ(slurp(saved_path()), text);
   EXPECT_FALSE(exists(saved_path() + ".tmp"));
+  // On the disk before it takes the record's name, so a power cut cannot leave it empty.
+  EXPECT_EQ(os.durable_writes, std::vector<std::string>{saved_path() + ".tmp"});
 }
 
 TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
