@@ -44,6 +44,11 @@ Status ScratchOs::write_new_file(const std::string& path, std::string_view bytes
   return SystemOs::write_new_file(path, bytes, durable);
 }
 
+bool ScratchOs::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+  if (path == refuse_listing_of) return false;
+  return SystemOs::list_folder(path, out);
+}
+
 Status ScratchOs::open_folder(const std::string& path) {
   if (fail_open) return os_failure(fail_open);
   opened.push_back(path);

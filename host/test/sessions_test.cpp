@@ -344,6 +344,19 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
 }
 
+TEST_F(Sessions, AFolderThatCannotBeListedHidesOnlyItsOwnRecords) {
+  std::string r = os.records();
+  for (const char* day : {"2026-03-01", "2026-03-02", "2026-03-03"})
+    put_file(r + "/" + day + "/a.json", R"({"schema":"harben.sim.session/1"})");
+  // The walk takes the last folder of a listing first: that is the one refused.
+  std::vector<DirEntry> days;
+  ASSERT_TRUE(os.list_folder(r, days));
+  os.refuse_listing_of = r + "/" + days.back().name;
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed.value().size(), 2u);
+}
+
 TEST_F(Sessions, ReadingOpensOnlyPlainFilesInsideWithoutFollowingLinks) {
   std::string r = os.records();
   std::string outside = os.root + "/outside";
