@@ -36,11 +36,17 @@ Status ScratchOs::rename_replace(const std::string& from, const std::string& to)
 Status ScratchOs::write_new_file(const std::string& path, std::string_view bytes, bool durable) {
   // Tests run as root, where a read-only mode bit stops nobody.
   if (path == refuse_writes_to) return os_failure(EACCES);
+  if (durable) durable_writes.push_back(path);
   if (torn_writes && bytes.size() > *torn_writes) {
     SystemOs::write_new_file(path, bytes.substr(0, *torn_writes), durable);
     return os_failure(torn_write_error);
   }
   return SystemOs::write_new_file(path, bytes, durable);
+}
+
+bool ScratchOs::list_folder(const std::string& path, std::vector<DirEntry>& out) const {
+  if (path == refuse_listing_of) return false;
+  return SystemOs::list_folder(path, out);
 }
 
 Status ScratchOs::open_folder(const std::string& path) {

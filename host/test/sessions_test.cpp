@@ -40,6 +40,8 @@ TEST_F(Sessions, SaveWritesTheTextUnchangedUnderItsOwnName) {
   EXPECT_EQ(saved.value(), saved_path());
   EXPECT_EQ(slurp(saved_path()), text);
   EXPECT_FALSE(exists(saved_path() + ".tmp"));
+  // On the disk before it takes the record's name, so a power cut cannot leave it empty.
+  EXPECT_EQ(os.durable_writes, std::vector<std::string>{saved_path() + ".tmp"});
 }
 
 TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
@@ -343,6 +345,19 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
   EXPECT_EQ(session_read(os, std::string("a/top\0/x.json", 13)).error(), "기록을 읽지 못했어요");
   for (const char* refused : {"../x.json", "x.JSON", "a:b.json"})
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
+}
+
+TEST_F(Sessions, AFolderThatCannotBeListedHidesOnlyItsOwnRecords) {
+  std::string r = os.records();
+  for (const char* day : {"2026-03-01", "2026-03-02", "2026-03-03"})
+    put_file(r + "/" + day + "/a.json", R"({"schema":"harben.sim.session/1"})");
+  // The walk takes the last folder of a listing first: that is the one refused.
+  std::vector<DirEntry> days;
+  ASSERT_TRUE(os.list_folder(r, days));
+  os.refuse_listing_of = r + "/" + days.back().name;
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed.value().size(), 2u);
 }
 
 TEST_F(Sessions, ReadingOpensOnlyPlainFilesInsideWithoutFollowingLinks) {

@@ -100,11 +100,18 @@ TEST(Commands, ResetPlacesOnTheGround) {
     w.flight.t = 7.0f;
     w.flight.vel = {1, 2, 3};
     w.flight.hard = 0.5f;
+    w.flight.yaw_vel = 1.0f;
+    w.flight.pitch = 0.2f;
+    w.flight.roll = -0.2f;
     EXPECT_EQ(w.run({c.command}), kTouchedFlight);
     const FlightState& s = w.flight;
     EXPECT_EQ(s.pos, glm::vec3(c.at.x, 0, c.at.y)) << c.command;
     EXPECT_FLOAT_EQ(s.yaw, c.heading_deg * kDegToRad) << c.command;
     EXPECT_EQ(s.vel, glm::vec3(0.0f));
+    // Neither a turn nor a tilt is carried over to the new place.
+    EXPECT_EQ(s.yaw_vel, 0.0f);
+    EXPECT_EQ(s.pitch, 0.0f);
+    EXPECT_EQ(s.roll, 0.0f);
     EXPECT_TRUE(s.landed && !s.armed && !s.hold);
     EXPECT_EQ(s.spin, 0.0f);
     EXPECT_EQ(s.hard, 0.0f);

@@ -34,6 +34,8 @@ test('live meters of the current leg', () => {
     ['hover outside', { leg: { ...hover, hold: 7 } }, { y: 3.4, x: 1.2, z: -22.5 }, [['높이 -0.6m', 'bad'], ['자리 1.2m', 'bad'], ['5.0 / 5초', '']]],
     ['turn', { leg: { do: 'turn', th: 90 } }, { yaw: -12.5 }, [['높이 +0.0m', 'good'], ['남은 각 103°', '']]],
     ['goto', { leg: { do: 'goto', tx: 0, tz: -72.5, ty: 4 } }, { z: -22.5 }, [['높이 +0.0m', 'good'], ['남은 거리 50.0m', '']]],
+    ['goto to a raised target', { leg: { do: 'goto', tx: 0, tz: -22.5, ty: 11.5 } }, { x: -4, y: 11.2, z: -22.5 },
+      [['높이 -0.3m', 'good'], ['남은 거리 4.0m', '']]],
     ['goto before any reference', { base: null, leg: { do: 'goto', tx: 0, tz: -72.5 } }, { z: -22.5 }, [['남은 거리 50.0m', '']]],
     ['takeoff', { leg: { do: 'takeoff', tx: 0, tz: -15 } }, {}, []],
     ['landed', { leg: hover }, { landed: true }, []],

@@ -73,6 +73,7 @@ test('book export rows', () => {
     ['near', '19시간 54분', 1194, '100%'],
     ['a"b', '0시간 59분', 60, '5%'],
   ]);
+  assert.deepEqual(csv.slice(1, 4).map((r) => r[6]), ['', '', ''], 'no last practice without a scored run');
   assert.deepEqual(csv.slice(-2), [[], [BOOK_NOTE]]);
   assert.deepEqual(bookCsvRows([], 6).length, 3);
 });

@@ -93,6 +93,8 @@ const EDGES = [
     reason('목표 지점을 지나침')],
   ['line, passing E', { do: 'goto', to: 'E', overshoot: true }, {}, (f, z) => f.step({ z, vz: -1 }),
     [[-77.5, false], [-77.51, true]], reason('목표 지점을 5m 넘게 지나침')],
+  ['sloped line, off it', { do: 'goto', to: 'B', dy: 7.5 }, {}, (f, z) => f.step({ z }), [[-21.5, false], [-21.49, true]],
+    reason('경로 이탈 (1m 넘음)')],
   ['line, standing at 15 %', { do: 'goto', to: 'B' }, {}, (f, x) => f.step({ x }).wait(1.6), [[-1.125, false], [-1.2, true]],
     reason('기동 중 멈춤 (빠르기를 일정하게)')],
   ['line, standing at 85 %', { do: 'goto', to: 'B' }, {}, (f, x) => f.step({ x }).wait(1.6), [[-6.375, false], [-6.3, true]],
@@ -109,6 +111,13 @@ const EDGES = [
     reason('원 경로 이탈 (1m 넘음)')],
   ['circle, aileron', ARC, FROM_H, (f, roll) => { f.step({ yaw: 90 }); f.stick = { roll }; f.wait(1.5); },
     [[-0.6, false], [0.61, true]], reason('에일러론을 너무 많이 씀 (러더로 돌기)')],
+  // the nose is judged once the drone is more than 1.5 m from where the arc began
+  ['circle, nose judged away from the start', ARC, FROM_H, (f, z) => f.step({ yaw: -90 }).step({ z }),
+    [[-16.5, false], [-16.51, true]], reason('기수가 가는 쪽을 보지 않음')],
+  ['circle, reaching a gate', ARC, FROM_H, (f, x) => f.step({ yaw: 90 }).step({ x, z: -22.5 }),
+    [[-6.5, false], [-6.51, true]], (e) => e.leg.gate === 1],
+  ['circle, near the gate after the target', ARC, FROM_H, (f, z) => f.step({ yaw: 90 }).step({ z }),
+    [[-29, false], [-29.01, true]], reason('지나야 할 지점을 지나지 않음')],
   ['circle, slowing at the end', ARC, FROM_H,
     (f, vx) => f.step({ yaw: 90 }).orbit(360, 1.3, { settle: false }).wait(0.2, { vx }), [[0.34, true], [0.35, false]], ends],
   // the emergency descent from 6 m over H to F at (6, -13)
@@ -116,6 +125,25 @@ const EDGES = [
     reason('비상: 내려가다 다시 올라감')],
   ['emergency, pausing high', EMERGENCY, HIGH_OVER_H, (f, y) => descendTo(f, { y }), [[1.1, false], [1.11, true]],
     reason('비상: 착륙장 위 1m 보다 높은 곳에서 멈춤')],
+  // a stall counts above 1.5 m, while the height drops by less than 0.1 m/s, from 1.5 s into the leg
+  ['emergency, stalling low', EMERGENCY, HIGH_OVER_H, (f, y) => f.move({ x: 3.96, y, z: -13.68 }, 3).wait(1.5),
+    [[1.5, false], [1.51, true]], reason('비상: 하강을 멈춤')],
+  ['emergency, stalling while sinking', EMERGENCY, HIGH_OVER_H,
+    (f, vy) => f.move({ x: 3.96, y: 2.5, z: -13.68 }, 3).wait(1.5, { vy }), [[-0.1, false], [-0.09, true]],
+    reason('비상: 하강을 멈춤')],
+  ['emergency, waiting over H before the descent', EMERGENCY, HIGH_OVER_H, (f, s) => f.wait(s),
+    [[2.6, false], [2.8, true]], reason('비상: 하강을 멈춤')],
+  ['emergency, pausing while still moving', EMERGENCY, HIGH_OVER_H,
+    (f, vx) => f.move({ x: 6, y: 0.7, z: -13 }, 3, { settle: false }).wait(0.2, { vx }), [[0.3, false], [0.29, true]],
+    (e) => e.leg.paused !== undefined],
+  ['emergency, pausing while still sinking', EMERGENCY, HIGH_OVER_H,
+    (f, vy) => f.move({ x: 6, y: 0.7, z: -13 }, 3, { settle: false }).wait(0.2, { vy }), [[-0.25, false], [-0.24, true]],
+    (e) => e.leg.paused !== undefined],
+  // flown at these speeds, the descent measures 2.27 and 2.20 m/s against 1.5 × 1.5 m/s
+  ['emergency, speed', EMERGENCY, HIGH_OVER_H, (f, speed) => f.move({ x: 6, y: 0.7, z: -13 }, speed).wait(0.5),
+    [[2.3, false], [2.25, true]], (e) => e.list[0].why.some((w) => w.startsWith('비상: 평소'))],
+  ['emergency, staying up after the pause', EMERGENCY, HIGH_OVER_H, (f, s) => descendTo(f, {}).wait(s),
+    [[5.4, false], [5.6, true]], reason('비상: 멈춘 뒤 바로 착륙하지 않음')],
   // a hover exactly 2 m from F's centre is no pause, so the landing has none before it
   ['emergency, pausing beside the pad', EMERGENCY, HIGH_OVER_H, (f, x) => landOn(descendTo(f, { x })),
     [[4.01, false], [4, true]], reason('비상: 착륙 전에 멈춰 위치를 고치지 않음')],
@@ -166,12 +194,12 @@ test('standing still anywhere on the circle is a halt, after its third gate too'
   assert.deepEqual(e.list[0].why, ['기동 중 멈춤 (빠르기를 일정하게)']);
 });
 
-test('a level line of exactly 3 m gives no speed sample, a longer one does', () => {
-  for (const [x, sampled] of [[-4.5, false], [-4.49, true]]) {
-    const e = legExam([{ do: 'goto', to: 'B' }, HOVER]);
+test('a level line longer than 3 m gives a speed sample; one of exactly 3 m, or one whose height changes by 0.3 m or more, none', () => {
+  for (const [start, sampled] of [[{ x: -4.5 }, false], [{ x: -4.49 }, true], [{ y: 4.31 }, false], [{ y: 4.29 }, true]]) {
+    const e = legExam([{ do: 'goto', to: 'B', dy: 0 }, HOVER]);
     const f = new Flight(e);
-    f.st.x = x;
+    Object.assign(f.st, start);
     f.step().to('B');
-    assert.equal(e.speeds.length > 0, sampled, `from x ${x}`);
+    assert.equal(e.speeds.length > 0, sampled, `from ${JSON.stringify(start)}`);
   }
 });

@@ -255,6 +255,8 @@ const LEG_CASES = [
     (f) => f.move({ y: 1.5 }, 1).move({ x: 0.5 }, 0.4, { settle: false }).step({ vx: 0.2 }).move({ x: 0 }, 0.4).land(),
     [], true],
   ['land 0.9 m off the centre', { do: 'land', pad: 'H' }, { start: 'air:H' }, (f) => f.move({ x: 0.9 }, 0.2).land(), [], true],
+  ['land 0.9 m off the centre along both axes', { do: 'land', pad: 'H' }, { start: 'air:H' },
+    (f) => f.move({ x: 0.9, z: -15.9 }, 0.2).land(), [], true],
   ['land 1.1 m off the centre, hard', { do: 'land', pad: 'H' }, { start: 'air:H' },
     (f) => f.move({ z: -16.1 }, 0.2).land(2.5), ['착륙장을 벗어나 착륙 (가운데 기준)', '세게 내려앉음'], true],
   // straight lines from A
@@ -285,6 +287,8 @@ const LEG_CASES = [
     (f) => f.step({ yaw: 90 }).orbit(40, 1.3, { nose: false, settle: false }), ['기수가 가는 쪽을 보지 않음'], false],
   ['arc changes height and reaches H at 1 m/s', { do: 'arc', via: ['B|D', 'C', 'D|B', 'H'] }, { start: 'air:H' },
     (f) => f.step({ yaw: 90 }).orbit(360, 1, { settle: false, y: 4.6 }), ['높이 바뀜 (±0.5m 넘음)'], false],
+  ['arc turns the nose away on its way back to H', { do: 'arc', via: ['B|D', 'C', 'D|B', 'H'] }, { start: 'air:H' },
+    (f) => f.step({ yaw: 90 }).orbit(350, 1.3, { settle: false }).step({ yaw: -90 }), ['기수가 가는 쪽을 보지 않음'], false],
   ['arc flown the wrong way round', { do: 'arc', via: ['B|D', 'C', 'D|B', 'H'] }, { start: 'air:H', side: -1 },
     (f) => f.step({ yaw: -90 }).orbit(180, 1.3, { nose: false }),
     ['기수가 가는 쪽을 보지 않음', '지나야 할 지점을 지나지 않음'], false],
@@ -301,6 +305,12 @@ const LEG_CASES = [
   ['emergency stalls inside the pause zone', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
     (f) => f.move({ x: 4.5, y: 2.5, z: -13 }, 3).wait(1.5),
     // Still above the pause height once paused, so the rule after the pause also holds.
+    ['비상: 착륙장 위 1m 보다 높은 곳에서 멈춤', '비상: 멈춘 뒤 다시 올라감'], false],
+  ['emergency strays 1.6 m from the line', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
+    (f) => f.move({ x: 3.506, y: 3.35, z: -15.518 }, 3), ['비상: 곧은 길(최단 경로)로 가지 않음'], false],
+  // Paused before the last metre: the speed is taken over the whole line up to the pause.
+  ['emergency pauses on its line 1.8 m up, at a steady 2 m/s', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
+    (f) => f.move({ x: 4.8, y: 1.76, z: -13.4 }, 2).wait(0.5),
     ['비상: 착륙장 위 1m 보다 높은 곳에서 멈춤', '비상: 멈춘 뒤 다시 올라감'], false],
   ['emergency climbs, leaves the line', { do: 'emergency', pad: 'F' }, { start: 'air:H', y: 6 },
     (f) => f.move({ y: 6.4 }, 1, { settle: false }).move({ x: 3, y: 4, z: -16.5 }, 3),

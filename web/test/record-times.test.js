@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { shortTime, readTime } from '../records.js';
-import { fullTime, logCsvRows } from '../book.js';
+import { csvName, fullTime, logCsvRows } from '../book.js';
 
 process.env.TZ = 'Asia/Seoul';
 
@@ -26,4 +26,9 @@ test('the log export dates every entry', () => {
   const [, row] = logCsvRows([{ at: AT, who: 'kim', kind: '실기 시험', sec: 300, pass: true, fail: null, items: [] }]);
   assert.equal(row[0], fullTime(AT));
   assert.notEqual(row[0], '');
+});
+
+test('an export file carries the date in UTC, not the local one', () => {
+  // 08:30 on 7 March in Korea is still 6 March in UTC.
+  assert.equal(csvName('드론-모의비행-기록부', new Date('2026-03-06T23:30:00Z')), '드론-모의비행-기록부-2026-03-06.csv');
 });

@@ -28,7 +28,7 @@ test('stored flight time: object, bare number of earlier versions, or junk', () 
     ['"text"', {}],
     ['true', {}],
     ['3600', { [NONAME]: 3600 }],
-    ['{"kim":12.5,"bad":"x","lee":null}', { kim: 12.5 }],
+    ['{"kim":12.5,"bad":"x","lee":null,"far":1e999}', { kim: 12.5 }],
   ];
   for (const [text, want] of cases) assert.deepEqual({ ...parseFly(text) }, want, text);
 });
@@ -108,6 +108,7 @@ test('log entries of finished runs', () => {
     ['item', ['takeoff'], '항목 연습'],
     ['exam', undefined, '실기 시험'],
     ['item', ['hover', 'triangle'], '항목 연습'],
+    ['exam', ['crosswind'], '항목 연습'],
   ];
   for (const [kind, items, want] of kinds) {
     const e = logEntry({ at, name: 'kim', kind, items, sec: 0, exam: passed });
@@ -115,6 +116,9 @@ test('log entries of finished runs', () => {
     assert.equal(e.pass, true);
     assert.equal(e.fail, null);
   }
+  // Not disqualified, yet a U item: below the pass level.
+  const unmet = engine({ done: true, list: [item('이륙 비행', { result: 'U', why: ['x'] })] });
+  assert.equal(logEntry({ at, name: 'kim', kind: 'item', items: ['takeoff'], sec: 0, exam: unmet }).pass, false);
 });
 
 test('menu block: suggestions, summary and recent runs of the learner', () => {

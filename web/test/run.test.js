@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { Run, Runs, RESULT_DELAY_MS } from '../run.js';
 import { ArmGesture } from '../runs.js';
-import { PracticeLog } from '../records.js';
+import { PracticeLog, NONAME } from '../records.js';
 import { saveResult } from '../saveresult.js';
 import { table } from './flight.js';
 import { COURSE, state, memStore } from './fixtures.js';
@@ -46,6 +46,8 @@ test('a run waits for its start place before it scores, and places the airframe 
 
 test('a demonstration is flown by the pilot until a stick passes half travel', () => {
   const { r, said } = run('demo', ['straight']);
+  const idle = { thr: 0, yaw: 0, pitch: 0, roll: 0 };
+  assert.equal(r.sticks(atA(), true, idle), idle, 'no pilot before the airframe is at its start');
   r.reachStart(atA(), 0);
   r.score(atA(), {});
   const flown = r.sticks(atA({ t: 10.05 }), true, { thr: 0.5, yaw: 0, pitch: 0, roll: 0 });
@@ -137,11 +139,17 @@ test('track rows at least 0.1 s of state time apart', () => {
   for (const t of [0, 0.05, 0.1, 0.14, 0.2]) r.score(atA({ t }), {});
   assert.deepEqual(r.track.map((row) => row[0]), [0, 0.1, 0.2]);
   assert.ok(Math.abs(r.sec - 0.2) < 1e-9);
+  // Recorded on after the end, under the last item: an index the record's items have.
+  r.exam.i = r.exam.list.length;
+  r.exam.done = true;
+  r.score(atA({ t: 0.35 }), {});
+  r.close();
+  assert.deepEqual(r.track.map((row) => row[5]), [0, 0, 0, 0]);
 });
 
 test('the trail keeps airborne points more than 0.3 m apart, at most 600', () => {
   const { r } = run('free');
-  r.extendTrail(state({ landed: true }));
+  r.extendTrail(state({ landed: true, x: 5 }));
   r.extendTrail(state({ x: 0 }));
   r.extendTrail(state({ x: 0.3 }));
   r.extendTrail(state({ x: 0.31 }));
@@ -150,9 +158,10 @@ test('the trail keeps airborne points more than 0.3 m apart, at most 600', () =>
   assert.equal(r.trail.length, 600);
 });
 
-test('runs keep the last scored or demonstration start and ignore unknown item lists', () => {
+test('runs keep the last scored or demonstration start and ignore unknown item lists', (t) => {
   const made = [];
-  const runs = new Runs((kind, items) => { made.push([kind, items]); return { kind }; }, { wind: '0' }, table().items);
+  const settings = { wind: '0' };
+  const runs = new Runs((kind, items) => { made.push([kind, items]); return { kind }; }, settings, table().items);
   assert.equal(runs.lastStart, null);
   runs.begin('item', ['nope']);
   runs.begin('free');
@@ -161,6 +170,11 @@ test('runs keep the last scored or demonstration start and ignore unknown item l
   assert.deepEqual(runs.lastStart, { kind: 'demo', items: ['hover', 'nope'] });
   assert.deepEqual(made.map(([k]) => k), ['free', 'item', 'free', 'demo']);
   assert.deepEqual(runs.weather().map((v) => v + 0), [0, 0, 0]);
+  // Every start draws the wind's direction anew.
+  settings.wind = '1';
+  t.mock.method(Math, 'random', () => 0.25);
+  runs.begin('free');
+  assert.deepEqual(runs.weather(), [0, 1.5, 0.3]);
 });
 
 test('the arming gesture acts once per hold, after more than 800 ms', () => {
@@ -193,8 +207,13 @@ test('a finished run is logged and saved with its own start; a demonstration nev
   assert.deepEqual(keep(demo), []);
   demo.handOver();
   assert.deepEqual(keep(demo), []);
+  settings.values.learner = '';
+  const unnamed = run('item', ['straight']).r;
+  endRun(unnamed);
+  assert.equal(keep(unnamed)[0].who, NONAME);
   await new Promise((done) => setImmediate(done));
-  assert.deepEqual(saved.map((doc) => [doc.mode, doc.learner.name, doc.result.fail]), [['item', 'kim', '공중에서 시동이 꺼짐']]);
+  assert.deepEqual(saved.map((doc) => [doc.mode, doc.learner.name, doc.result.fail]),
+    [['item', 'kim', '공중에서 시동이 꺼짐'], ['item', NONAME, '공중에서 시동이 꺼짐']]);
 });
 
 test('a run\'s record keeps the wind and side it was flown with, and the sky shown now', async () => {

@@ -17,16 +17,18 @@ const full = () => ({ ...memStore(), set: () => false });
 
 test('a log entry the storage refuses is told as not kept; the record file is still sent', async () => {
   const cases = [
-    { store: memStore(), told: [] },
-    { store: full(), told: [['fail', LOG_FAILED]] },
+    { store: memStore(), told: [], added: 1 },
+    { store: full(), told: [['fail', LOG_FAILED]], added: 0 },
   ];
-  for (const { store, told } of cases) {
+  for (const { store, told, added } of cases) {
     const toasts = [];
     const sent = [];
     const invoke = async (name, args) => { if (name === 'session_save') sent.push(JSON.parse(args.json)); return {}; };
     const settings = { values: { learner: 'kim', wind: '1', sky: 'day', side: 'rand' } };
-    await saveResult(finished(), { records: { log: new PracticeLog(store) }, settings, invoke, toast: (text, kind) => toasts.push([kind, text]), app: {} });
+    const log = new PracticeLog(store);
+    await saveResult(finished(), { records: { log }, settings, invoke, toast: (text, kind) => toasts.push([kind, text]), app: {} });
     assert.deepEqual(toasts, told);
+    assert.equal(log.added, added, 'what tells an open menu to redraw the log');
     assert.deepEqual(sent.map((doc) => doc.result.fail), ['공중에서 시동이 꺼짐']);
   }
 });
