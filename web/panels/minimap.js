@@ -9,13 +9,16 @@ export class Minimap {
   constructor(course) {
     this.cv = $('map');
     this.g = this.cv.getContext('2d');
-    // The field never changes: drawn once, then copied under each drawing's marks.
-    // Nothing else is drawn apart and copied: a canvas drawn in the same frame as
-    // it is copied is painted there and then, in the frame's script.
-    this.field = element('canvas');
-    this.field.width = this.cv.width;
-    this.field.height = this.cv.height;
-    ({ k: this.k, P: this.P } = drawField(this.field.getContext('2d'), this.field, course));
+    // The field never changes: drawn once, it stands under the canvas as its
+    // background, so that a drawing clears and draws only the marks. Copied under
+    // them instead, it cost a frame that moved the marker more than all the rest.
+    const field = element('canvas');
+    field.width = this.cv.width;
+    field.height = this.cv.height;
+    ({ k: this.k, P: this.P } = drawField(field.getContext('2d'), field, course));
+    field.toBlob((png) => {
+      if (png) this.cv.style.backgroundImage = `url(${URL.createObjectURL(png)})`;
+    });
     // What the map was drawn from: a frame that shows the same draws nothing.
     this.tx = undefined;
     this.tz = undefined;
@@ -44,7 +47,6 @@ export class Minimap {
     this.marker = state ? { px: at[0], py: at[1], yaw: state.yaw } : null;
     const { g, P } = this;
     g.clearRect(0, 0, this.cv.width, this.cv.height);
-    g.drawImage(this.field, 0, 0);
     if (target) {
       g.strokeStyle = '#fde68a';
       g.lineWidth = 2;

@@ -16,6 +16,8 @@ class FakeElement {
     this.g ??= drawings();
     return this.g;
   }
+  // A canvas's picture, made at once.
+  toBlob(done) { done(new Blob(['png'], { type: 'image/png' })); }
   get textContent() { return this.text; }
   set textContent(t) { this.writes.push('text'); this.text = t; }
   replaceChildren(...els) { this.writes.push('children'); this.children = els; }
@@ -132,6 +134,19 @@ test('the minimap draws again only when the marker, the trail or the target show
     map.update(change(), run);
     assert.equal(g.calls.length > before, drawn, `frame ${i}`);
   });
+});
+
+test('the minimap shows the field as its background and draws only the marks over it', () => {
+  const page = fakePage();
+  Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  globalThis.ResizeObserver = class { observe() {} };
+  const map = new Minimap(COURSE);
+  const g = page.el('map').getContext();
+  assert.match(page.el('map').style.backgroundImage, /^url\(blob:/);
+  const run = { exam: engine({ leg: { do: 'goto', tx: 0, tz: -22.5 } }), trail: [[0, -15], [1, -15]] };
+  for (const x of [0, 1, 2]) map.update(state({ x, z: -15, yaw: 0 }), run);
+  assert.equal(g.calls.filter((c) => c === 'clearRect').length, 3);
+  assert.deepEqual(g.calls.filter((c) => c === 'drawImage'), []);
 });
 
 test('the altitude mark moves on a quarter-pixel grid while its label follows every tenth of a metre', () => {
