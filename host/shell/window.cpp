@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "app_config.h"
-#include "folder_probe.h"
+#include "page_storage.h"
 #include "shell.h"
 #include "user_folders.h"
 
@@ -37,13 +37,13 @@ GdkPixbuf* window_icon(const ShellContext& shell) {
 }
 
 // A profile folder of our own keeps the page's local storage across starts. The
-// web engine takes a folder it cannot write (or a disk without room) without a
+// web engine takes a place it cannot write (or a disk without room) without a
 // word and keeps the storage in memory, so the page is told and can warn the
 // learner.
 WebKitWebContext* profile_context(HostContext& host, ShellContext& shell) {
   std::optional<std::string> folder = app_data_folder(host.os);
   if (!folder) return webkit_web_context_new();
-  shell.keeps_storage = folder_takes_files(host.os, *folder, kPageStorageBytes);
+  shell.keeps_storage = page_storage_kept(host.os, *folder, kPageStorageBytes);
   std::string cache = *folder + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                     "base-cache-directory", cache.c_str(), nullptr);
