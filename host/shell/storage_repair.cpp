@@ -58,6 +58,13 @@ std::string column_bytes(sqlite3_stmt* statement, int column) {
   return bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
 }
 
+// As UTF-8, whichever text encoding the database was made with.
+std::string column_text(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  int size = sqlite3_column_bytes(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
 // Nothing when the file cannot be looked at for another reason (no access, held
 // by another program): then the engine is left to it as before.
 std::optional<Reading> read_database(const std::string& path) {
@@ -72,16 +79,16 @@ std::optional<Reading> read_database(const std::string& path) {
   }
   bool whole = true;
   rc = each_row(db.get(), "PRAGMA quick_check", [&whole](sqlite3_stmt* s) {
-    whole = whole && column_bytes(s, 0) == "ok";
+    whole = whole && column_text(s, 0) == "ok";
   });
   if (rc != SQLITE_OK && !is_damage(rc)) return std::nullopt;
   reading.damaged = rc != SQLITE_OK || !whole;
   if (!reading.damaged) return reading;
   each_row(db.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
-           [&reading](sqlite3_stmt* s) { reading.table = column_bytes(s, 0); });
+           [&reading](sqlite3_stmt* s) { reading.table = column_text(s, 0); });
   // Rows up to the first unreadable page come back before the error.
   each_row(db.get(), "SELECT key, value FROM ItemTable", [&reading](sqlite3_stmt* s) {
-    reading.items.push_back({column_bytes(s, 0), column_bytes(s, 1)});
+    reading.items.push_back({column_text(s, 0), column_bytes(s, 1)});
   });
   return reading;
 }
