@@ -1,7 +1,8 @@
 // The desktop program whose data folder cannot take files (here a file lies in its
-// place) still starts, but the web engine then keeps the practice log and flight
-// time in memory only: the learner is told at the start and with every result.
-// With a usable folder nothing is said.
+// place, or in the place of the web engine's own storage folder inside it) still
+// starts, but the web engine then keeps the practice log and flight time in memory
+// only: the learner is told at the start and with every result. With a usable
+// folder nothing is said.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -16,6 +17,10 @@ const cases = [
   ['a file in place of the data folder', (env) => {
     fs.mkdirSync(env.XDG_DATA_HOME, { recursive: true });
     fs.writeFileSync(path.join(env.XDG_DATA_HOME, 'kr.harben.drone'), 'not a folder');
+  }, [['fail', RECORDS_NOT_KEPT], ['fail', RECORDS_NOT_KEPT]]],
+  ['a file in place of the engine\'s storage folder', (env) => {
+    fs.mkdirSync(path.join(env.XDG_DATA_HOME, 'kr.harben.drone'), { recursive: true });
+    fs.writeFileSync(path.join(env.XDG_DATA_HOME, 'kr.harben.drone/localstorage'), 'not a folder');
   }, [['fail', RECORDS_NOT_KEPT], ['fail', RECORDS_NOT_KEPT]]],
   ['a usable data folder', () => {}, []],
 ];

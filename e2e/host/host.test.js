@@ -8,16 +8,13 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { mainWindow, runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
+import { bridgePage, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
 
 const record = JSON.stringify({
   schema: 'harben.sim.session/1', product: 'drone', session: '3f2a9c4e-1b2d-4c5e-9f00-123456789abc',
   started_local: '2026-03-07T09:05:03', learner: { name: '홍 길동' }, app: {}, mode: 'exam',
   track: { cols: ['t'], rows: [[0.13]] },
 });
-const bridgePage = (params) => `/test/host/bridge.html?${new URLSearchParams(params)}`;
-// The bridge page tries an inline script of its own, which the policy refuses.
-const INLINE_REFUSED = /Refused to execute a script because its hash, its nonce, or 'unsafe-inline' does not appear/;
 const webDir = fileURLToPath(new URL('../../build/web/', import.meta.url));
 
 // Every file of the page folder, as "/path" keys.

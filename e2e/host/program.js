@@ -13,6 +13,11 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 export const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
 export const SHIPPED_BUILD = path.join(repo, 'build/host/drone-trainer');
 
+// The test page that calls the command bridge and reports what it saw; it tries an
+// inline script of its own, which the policy refuses.
+export const bridgePage = (params) => `/test/host/bridge.html?${new URLSearchParams(params)}`;
+export const INLINE_REFUSED = /Refused to execute a script because its hash, its nonce, or 'unsafe-inline' does not appear/;
+
 // A fresh home with the XDG folders pointing inside it; remove() when done.
 export function scratchHome() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'drone-host-'));

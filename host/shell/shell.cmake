@@ -1,5 +1,7 @@
 # The desktop program: GTK3 + WebKitGTK shell, the page's files compressed into it.
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 libsoup-3.0 egl glesv2)
+# The engine's own storage database, looked at for damage before the engine opens it.
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 add_executable(embed_assets tools/embed_assets.cpp)
@@ -17,11 +19,12 @@ add_library(page_assets OBJECT ${CMAKE_BINARY_DIR}/page_assets.cpp)
 target_include_directories(page_assets PRIVATE src)
 
 set(SHELL_SOURCES shell/bridge.cpp shell/closing.cpp shell/context.cpp shell/downloads.cpp shell/gl_renderer.cpp shell/graphics.cpp
-                  shell/main.cpp shell/navigation.cpp shell/scheme.cpp shell/single_instance.cpp shell/test_hooks.cpp shell/window.cpp)
+                  shell/main.cpp shell/navigation.cpp shell/scheme.cpp shell/single_instance.cpp shell/storage_repair.cpp shell/test_hooks.cpp
+                  shell/window.cpp)
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
 target_include_directories(drone-trainer PRIVATE shell)
-target_link_libraries(drone-trainer PRIVATE host_core PkgConfig::WEBKIT)
+target_link_libraries(drone-trainer PRIVATE host_core PkgConfig::WEBKIT PkgConfig::SQLITE)
 
 # The same program with the test pages and hooks, for the end-to-end tests only.
 if(TEST_PAGES_DIR)
@@ -34,5 +37,5 @@ if(TEST_PAGES_DIR)
   add_executable(drone-trainer-test ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets> ${CMAKE_BINARY_DIR}/test_assets.cpp)
   target_include_directories(drone-trainer-test PRIVATE shell src)
   target_compile_definitions(drone-trainer-test PRIVATE DRONE_TEST_HOOKS)
-  target_link_libraries(drone-trainer-test PRIVATE host_core PkgConfig::WEBKIT)
+  target_link_libraries(drone-trainer-test PRIVATE host_core PkgConfig::WEBKIT PkgConfig::SQLITE)
 endif()

@@ -10,12 +10,21 @@
 #include "assets.h"
 #include "commands.h"
 
+// A damaged local-storage database of the web engine, moved aside before the engine
+// could delete it: where it now lies, and how many of its entries were still read
+// into the new database in its place.
+struct StorageRepair {
+  std::string aside;
+  size_t kept_entries = 0;
+};
+
 // Everything the window needs, built before the event loop starts.
 struct ShellContext {
   std::vector<const AssetTable*> tables;  // searched in order
   std::string bridge_script;              // injected into the window's own pages
   std::shared_future<std::string> renderer;  // the GL renderer's name, learnt on a thread of its own
   bool keeps_storage = true;              // whether the page's storage outlasts the program
+  std::optional<StorageRepair> storage_repair;  // set when the page's storage was found damaged
   std::string bridge_key;                 // drawn at every start; only the bridge script knows it
   std::string policy;                     // Content-Security-Policy of HTML answers
   std::string start_path = "/index.html";
@@ -47,6 +56,10 @@ inline constexpr char kPageScheme[] = "drone";
 inline constexpr char kPageOrigin[] = "drone://localhost";
 // The page's background colour, which its loading card fades into.
 inline constexpr char kPageBackground[] = "#0f172a";
+
+// Moves the engine's local-storage database aside when it is damaged and keeps its
+// readable entries; nothing when it is whole, missing or cannot be looked at.
+std::optional<StorageRepair> repair_page_storage(const std::string& database);
 
 // Creates the window "main" with its web view; false when that fails.
 bool open_main_window(ShellContext& shell, HostContext& host, std::string& error);

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "app_config.h"
-#include "folder_probe.h"
+#include "page_storage.h"
 #include "shell.h"
 #include "user_folders.h"
 
@@ -37,13 +37,14 @@ GdkPixbuf* window_icon(const ShellContext& shell) {
 }
 
 // A profile folder of our own keeps the page's local storage across starts. The
-// web engine takes a folder it cannot write (or a disk without room) without a
+// web engine takes a place it cannot write (or a disk without room) without a
 // word and keeps the storage in memory, so the page is told and can warn the
 // learner.
 WebKitWebContext* profile_context(HostContext& host, ShellContext& shell) {
   std::optional<std::string> folder = app_data_folder(host.os);
   if (!folder) return webkit_web_context_new();
-  shell.keeps_storage = folder_takes_files(host.os, *folder, kPageStorageBytes);
+  shell.storage_repair = repair_page_storage(page_storage_database(*folder));
+  shell.keeps_storage = page_storage_kept(host.os, *folder, kPageStorageBytes);
   std::string cache = *folder + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                     "base-cache-directory", cache.c_str(), nullptr);
@@ -85,6 +86,21 @@ void reopen_page(WebKitWebView* view, GtkWidget* window) {
   gtk_window_set_title(GTK_WINDOW(dialog), "화면 엔진 다시 시작");
   gtk_message_dialog_format_secondary_text(
       GTK_MESSAGE_DIALOG(dialog), "하던 비행은 기록되지 않았어요. 결과가 나온 비행의 기록은 그대로 남아 있어요.");
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
+// Said once the window is up: what a damaged storage database cost and where it lies.
+void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_OK, "연습 기록 저장 파일이 손상되어 있었어요");
+  gtk_window_set_title(GTK_WINDOW(dialog), "연습 기록 복구");
+  std::string lost = repair.kept_entries
+                         ? "읽을 수 있는 항목은 되살렸지만 연습 기록, 설정, 모의비행 시간 가운데 일부가 사라졌을 수 있어요."
+                         : "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요.";
+  std::string text = lost + " 손상된 파일은 지우지 않고 " + repair.aside +
+                     " 에 남겨 두었어요. 결과가 나온 비행의 기록 파일은 그대로 남아 있어요.";
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);
 }
@@ -170,6 +186,7 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   gtk_window_maximize(GTK_WINDOW(window));
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view);
+  if (shell.storage_repair) tell_storage_repair(*shell.storage_repair, window);
 
   if (test_break_engine()) webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
   return true;

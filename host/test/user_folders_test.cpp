@@ -3,7 +3,10 @@
 // records would seem lost.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "folder_probe.h"
+#include "page_storage.h"
 #include "scratch.h"
 #include "user_folders.h"
 
@@ -59,6 +62,42 @@ TEST(UserFolders, AFolderTakesFilesOnlyWhenOneCanBeMadeInIt) {
     c.prepare(os, folder);
     EXPECT_EQ(folder_takes_files(os, folder, 1048576), c.takes) << c.what;
     EXPECT_FALSE(exists(folder + "/.write-probe")) << c.what;
+  }
+}
+
+// The engine writes the page's storage into a folder of its own inside the data
+// folder; a folder or database there that another user left behind (a start with
+// sudo) or a restored backup made read-only loses every run's log as silently.
+TEST(UserFolders, PageStorageIsKeptOnlyWhereTheEngineCanWriteIt) {
+  struct Case {
+    const char* what;
+    void (*prepare)(ScratchOs& os, const std::string& data);
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a new data folder", [](ScratchOs&, const std::string&) {}, true},
+      {"a database from an earlier start", [](ScratchOs&, const std::string& d) {
+         put_file(page_storage_database(d), "x");
+       }, true},
+      {"the data folder itself refuses files", [](ScratchOs& os, const std::string& d) {
+         os.refuse_writes_to = d + "/.write-probe";
+       }, true},
+      {"the engine's folder refuses files", [](ScratchOs& os, const std::string& d) {
+         os.refuse_writes_to = page_storage_folder(d) + "/.write-probe";
+       }, false},
+      {"a file in place of the engine's folder", [](ScratchOs&, const std::string& d) {
+         put_file(page_storage_folder(d), "x");
+       }, false},
+      {"a read-only database", [](ScratchOs&, const std::string& d) {
+         put_file(page_storage_database(d), "x");
+         chmod(page_storage_database(d).c_str(), 0444);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    ScratchOs os;
+    std::string data = os.vars.at("HOME") + "/.local/share/kr.harben.drone";
+    c.prepare(os, data);
+    EXPECT_EQ(page_storage_kept(os, data, 1048576), c.kept) << c.what;
   }
 }
 

@@ -78,6 +78,30 @@ TEST_F(RecordsTest, KoreanLearnerNameRoundTrips) {
   }
 }
 
+// A Korean user whose Documents folder lies deep, as far as a known folder may
+// (under 260 characters): its records then lie past the 260 characters of a plain
+// Windows path, named in Hangul, spaces, an apostrophe and signs all the way.
+TEST_F(RecordsTest, ADeepKoreanDocumentsFolderKeepsItsRecords) {
+  const std::string profile = "C:\\users\\홍 길동's 집 #1";
+  std::string documents = profile;
+  for (int i = 0; i < 4; ++i) documents += "\\문서 보관함 " + std::to_string(i) + std::string(40, 'x');
+  ASSERT_LT(to_wide(documents)->size(), static_cast<size_t>(MAX_PATH));
+  put_file(documents + "\\desktop.ini", "");
+  DocumentsFolderSetting deep(*to_wide(documents));
+  ASSERT_EQ(documents_known_folder(), documents);
+
+  Result<std::string> saved = session_save(os, kRecord);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value(), documents + "\\HarbenSim\\drone\\" + windows_path(kRecordName));
+  EXPECT_GT(to_wide(saved.value())->size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_EQ(slurp(saved.value()), kRecord);
+  EXPECT_EQ(listed_files(os), kRecordName + " ");
+  Result<std::string> read = session_read(os, kRecordName);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), kRecord);
+  remove_all(profile);
+}
+
 TEST_F(RecordsTest, SavingTwiceReplacesAndLeavesNoTemporaryFile) {
   std::string second = kRecord;
   second.replace(second.find("\"exam\""), 6, "\"item\"");

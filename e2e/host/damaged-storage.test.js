@@ -1,0 +1,55 @@
+// A power cut that left the web engine's local-storage database damaged: the engine
+// would delete it at its next write, and the practice log, the settings and the
+// flight time with it, without a word. The program keeps what can still be read,
+// keeps the damaged file aside and says so in Korean; a whole database is left
+// as it is and nothing is said.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { bridgePage, INLINE_REFUSED, runProgram, scratchHome } from './program.js';
+
+const NOTICE_TITLE = '"연습 기록 복구"';
+const noticeShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(NOTICE_TITLE);
+
+// Overwrites one 4 KiB page of the database with random bytes.
+const garblePage = (n) => (file) => {
+  const fd = fs.openSync(file, 'r+');
+  fs.writeSync(fd, crypto.randomBytes(4096), 0, 4096, 4096 * n);
+  fs.closeSync(fd);
+};
+
+// The engine's first database holds one item in three pages: the file's header and
+// schema, the table, and the table's key index.
+const cases = [
+  ['its key index garbled', garblePage(2), { kept: 'first', told: true }],
+  ['cut short', (file) => fs.truncateSync(file, 6000), { kept: null, told: true }],
+  ['whole', () => {}, { kept: 'first', told: false }],
+];
+
+for (const [what, damage, { kept, told }] of cases) {
+  test(`a local-storage database ${what}: what can be read is kept and the learner is told`, { timeout: 120_000 }, async () => {
+    const scratch = scratchHome();
+    const storage = path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone/localstorage');
+    const start = (mark, onMessage) => runProgram({
+      env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onMessage,
+    });
+    try {
+      assert.equal((await start('first')).code, 0);
+      damage(path.join(storage, 'drone_localhost_0.localstorage'));
+      let noticed = false;
+      const second = await start('second', () => { noticed ||= noticeShown(); });
+      assert.equal(second.code, 0, second.stderr);
+      assert.equal(second.messages[0].stored, kept);
+      assert.equal(noticed, told);
+      const aside = fs.readdirSync(storage).filter((f) => /^drone_localhost_0\.localstorage\.damaged-\d{8}-\d{6}$/.test(f));
+      assert.equal(aside.length, told ? 1 : 0, fs.readdirSync(storage).join(' '));
+      // What the page stores from now on outlasts the program again.
+      assert.equal((await start('third')).messages[0].stored, 'second');
+    } finally {
+      scratch.remove();
+    }
+  });
+}

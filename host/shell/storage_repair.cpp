@@ -1,0 +1,151 @@
+// A power cut can leave the web engine's local-storage database half written. The
+// engine deletes such a database at its next write and says nothing, so the
+// practice log, the settings and the flight time would all be gone. Before the
+// engine opens it, a damaged database is moved aside, kept for whoever can mend
+// it; the entries still readable go into a new one in its place.
+#include <glib.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "shell.h"
+
+namespace {
+
+// The engine's own table, made the same way should the damaged file not say.
+constexpr char kItemTable[] =
+    "CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)";
+
+struct CloseDatabase {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+
+struct Item {
+  std::string key, value;
+};
+
+// What could be read of the database, and whether it showed damage on the way.
+struct Reading {
+  bool damaged = false;
+  std::string table = kItemTable;
+  std::vector<Item> items;
+};
+
+bool is_damage(int code) {
+  code &= 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Runs `sql` and hands each row to `row`; the result code that ended it.
+template <class Row>
+int each_row(sqlite3* db, const char* sql, Row row) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string column_bytes(sqlite3_stmt* statement, int column) {
+  const void* bytes = sqlite3_column_blob(statement, column);
+  int size = sqlite3_column_bytes(statement, column);
+  return bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
+}
+
+// As UTF-8, whichever text encoding the database was made with.
+std::string column_text(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  int size = sqlite3_column_bytes(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
+// Nothing when the file cannot be looked at for another reason (no access, held
+// by another program): then the engine is left to it as before.
+std::optional<Reading> read_database(const std::string& path) {
+  sqlite3* opened = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  Database db(opened);
+  Reading reading;
+  if (rc != SQLITE_OK) {
+    if (!is_damage(rc)) return std::nullopt;
+    reading.damaged = true;
+    return reading;
+  }
+  bool whole = true;
+  rc = each_row(db.get(), "PRAGMA quick_check", [&whole](sqlite3_stmt* s) {
+    whole = whole && column_text(s, 0) == "ok";
+  });
+  if (rc != SQLITE_OK && !is_damage(rc)) return std::nullopt;
+  reading.damaged = rc != SQLITE_OK || !whole;
+  if (!reading.damaged) return reading;
+  each_row(db.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
+           [&reading](sqlite3_stmt* s) { reading.table = column_text(s, 0); });
+  // Rows up to the first unreadable page come back before the error.
+  each_row(db.get(), "SELECT key, value FROM ItemTable", [&reading](sqlite3_stmt* s) {
+    reading.items.push_back({column_text(s, 0), column_bytes(s, 1)});
+  });
+  return reading;
+}
+
+bool write_database(const std::string& path, const Reading& reading) {
+  std::remove(path.c_str());
+  sqlite3* opened = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(opened);
+  if (rc != SQLITE_OK) return false;
+  if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_exec(db.get(), reading.table.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  sqlite3_stmt* insert = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "INSERT INTO ItemTable (key, value) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK)
+    return false;
+  bool written = true;
+  for (const Item& item : reading.items) {
+    sqlite3_bind_text(insert, 1, item.key.data(), static_cast<int>(item.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, item.value.data(), static_cast<int>(item.value.size()), SQLITE_TRANSIENT);
+    written = written && sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  return written && sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The database and its journal files, under a name of their own that says when
+// they were moved; the journal keeps the name the database's reader looks for.
+std::optional<std::string> move_aside(const std::string& database) {
+  GDateTime* now = g_date_time_new_now_local();
+  gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+  std::string aside = database + ".damaged-" + stamp;
+  g_free(stamp);
+  g_date_time_unref(now);
+  if (std::rename(database.c_str(), aside.c_str()) != 0) return std::nullopt;
+  for (const char* journal : {"-wal", "-shm"}) std::rename((database + journal).c_str(), (aside + journal).c_str());
+  return aside;
+}
+
+}  // namespace
+
+std::optional<StorageRepair> repair_page_storage(const std::string& database) {
+  struct stat st;
+  // An empty file holds nothing to lose: the engine begins it anew.
+  if (::stat(database.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return std::nullopt;
+  std::optional<Reading> reading = read_database(database);
+  if (!reading || !reading->damaged) return std::nullopt;
+  std::optional<std::string> aside = move_aside(database);
+  if (!aside) return std::nullopt;
+  StorageRepair repair{*aside, 0};
+  if (reading->items.empty()) return repair;
+  // Built beside it and put in place whole, so a second cut never leaves half of it.
+  std::string rebuilt = database + ".rebuilt";
+  if (write_database(rebuilt, *reading) && std::rename(rebuilt.c_str(), database.c_str()) == 0) {
+    repair.kept_entries = reading->items.size();
+  } else {
+    std::remove(rebuilt.c_str());
+  }
+  return repair;
+}
