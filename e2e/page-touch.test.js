@@ -174,3 +174,37 @@ for (const [viewport, safe] of notched) {
     await page.close();
   });
 }
+
+// The phone's on-screen keyboard takes the lower part of the screen while the
+// learner types a name (a browser that shrinks the page for it), the phone is
+// turned with the keyboard up, and the keyboard closes: the field being typed into
+// is in view throughout, and keeps what was typed.
+test('the name field stays in view above the on-screen keyboard, also when the phone is turned', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', { width: 844, height: 390 });
+  // Swiped down to the field, which then stands at the card's lower edge.
+  await page.evaluate(() => document.getElementById('learner').scrollIntoView({ block: 'end' }));
+  await page.tap('#learner');
+  await page.keyboard.type('김하늘');
+  // Where the field stands, once the page has the window size [w, h].
+  const field = ([w, h]) => {
+    const f = document.getElementById('learner').getBoundingClientRect();
+    const c = document.querySelector('#menu .card').getBoundingClientRect();
+    const sized = innerWidth === w && innerHeight === h;
+    return { inView: sized && f.top >= c.top && f.bottom <= Math.min(c.bottom, innerHeight), field: [f.top, f.bottom], card: [c.top, c.bottom] };
+  };
+  for (const [what, viewport] of [
+    ['keyboard up', { width: 844, height: 180 }],
+    ['turned upright with the keyboard up', { width: 390, height: 508 }],
+    ['keyboard closed', { width: 390, height: 844 }],
+  ]) {
+    await page.setViewportSize(viewport);
+    const size = [viewport.width, viewport.height];
+    // The page answers the browser's resize event, which follows the new size.
+    const shown = await page.waitForFunction(`(${field})(${JSON.stringify(size)}).inView`, null, { timeout: 15_000 })
+      .then(() => true, () => false);
+    assert.ok(shown, `${what}: ${JSON.stringify(await page.evaluate(field, size))}`);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'learner');
+  assert.equal(await page.inputValue('#learner'), '김하늘');
+  await page.close();
+});
