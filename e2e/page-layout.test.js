@@ -88,6 +88,16 @@ function brokenWords(selector) {
   return broken;
 }
 
+// Two learners' flight time: their rows, each with its progress bar, are what
+// widen the book's table.
+const TWO_LEARNERS = { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) };
+
+async function openBook(page) {
+  await reopenWith(page, browsers.desktop, TWO_LEARNERS);
+  await page.evaluate(() => document.getElementById('book-btn').click());
+  await page.waitForSelector('#book:not(.hidden)');
+}
+
 // Texts that wrap where their box is narrow; each is shown by `open`.
 const wrapped = [
   ['the run name in the top bar', { width: 640, height: 480 }, '#mode-name', (page) => page.evaluate(() => window.__drone.start('item', ['hover']))],
@@ -98,6 +108,11 @@ const wrapped = [
   }],
   ['the help dialog', { width: 853, height: 480 }, '#help p', (page) => page.click('#help-btn')],
   ['the mode cards of the menu', { width: 320, height: 568 }, '#menu .mcard small', async () => {}],
+  // The commonest phones: the progress column took the width, and names and
+  // headings stood one syllable a line.
+  ['the flight-time book', { width: 390, height: 844 }, '#book-table', openBook],
+  ['the flight-time book', { width: 412, height: 915 }, '#book-table', openBook],
+  ['the flight-time book', { width: 320, height: 568 }, '#book-table', openBook],
 ];
 
 for (const [what, viewport, selector, open] of wrapped) {
@@ -121,8 +136,7 @@ const narrowDialogs = [
 for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }]) {
   test(`${viewport.width} × ${viewport.height}: the menu, help and flight-time book hold their content in the card's width`, { skip: SKIP }, async () => {
     const page = await openTrainer(browsers.desktop, '', viewport);
-    // The book's rows, each with its progress bar, are what widen its table.
-    await reopenWith(page, browsers.desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
+    await reopenWith(page, browsers.desktop, TWO_LEARNERS);
     for (const [id, button] of narrowDialogs) {
       if (button) await page.evaluate((b) => document.getElementById(b).click(), button);
       await page.waitForSelector(`#${id}:not(.hidden)`);
