@@ -150,22 +150,23 @@ for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }
   });
 }
 
-// The result sheet on short windows: the whole replay, its slider and the line
-// under it are in view together, so the learner sees the track while scrubbing it.
-test('1280 × 400 and 800 × 400: the result sheet shows the whole replay with its slider', { skip: SKIP }, async () => {
+// The result sheet on short windows (a phone held sideways among them): the whole
+// replay, its slider, the line under it and the buttons are in view together,
+// without scrolling, so the learner sees the track while scrubbing it and finds
+// the way on.
+test('1280 × 400, 844 × 390 and 800 × 400: the result sheet shows the whole replay with its slider, and its buttons', { skip: SKIP }, async () => {
   const page = await openTrainer(browsers.desktop, '', { width: 1280, height: 400 });
   await disqualifyInAir(page);
-  for (const viewport of [{ width: 1280, height: 400 }, { width: 800, height: 400 }]) {
+  for (const viewport of [{ width: 1280, height: 400 }, { width: 844, height: 390 }, { width: 800, height: 400 }]) {
     await page.setViewportSize(viewport);
     const view = await page.evaluate(() => {
-      const card = document.querySelector('#result .card');
-      document.getElementById('res-at').scrollIntoView({ block: 'nearest' });
-      const c = card.getBoundingClientRect();
-      const map = document.getElementById('res-map').getBoundingClientRect();
-      const at = document.getElementById('res-at').getBoundingClientRect();
-      return { card: [c.top, c.bottom], replay: [map.top, at.bottom] };
+      const span = (first, last) => [document.getElementById(first).getBoundingClientRect().top, document.getElementById(last).getBoundingClientRect().bottom];
+      const c = document.querySelector('#result .card').getBoundingClientRect();
+      return { card: [c.top, c.bottom], replay: span('res-map', 'res-at'), buttons: span('res-again', 'res-menu') };
     });
-    assert.ok(view.replay[0] >= view.card[0] && view.replay[1] <= view.card[1], `${viewport.width} × ${viewport.height}: ${JSON.stringify(view)}`);
+    for (const part of ['replay', 'buttons']) {
+      assert.ok(view[part][0] >= view.card[0] && view[part][1] <= view.card[1], `${viewport.width} × ${viewport.height}, ${part}: ${JSON.stringify(view)}`);
+    }
   }
   await page.close();
 });
