@@ -88,6 +88,16 @@ function brokenWords(selector) {
   return broken;
 }
 
+// Two learners' flight time: their rows, each with its progress bar, are what
+// widen the book's table.
+const TWO_LEARNERS = { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) };
+
+async function openBook(page) {
+  await reopenWith(page, browsers.desktop, TWO_LEARNERS);
+  await page.evaluate(() => document.getElementById('book-btn').click());
+  await page.waitForSelector('#book:not(.hidden)');
+}
+
 // Texts that wrap where their box is narrow; each is shown by `open`.
 const wrapped = [
   ['the run name in the top bar', { width: 640, height: 480 }, '#mode-name', (page) => page.evaluate(() => window.__drone.start('item', ['hover']))],
@@ -98,6 +108,11 @@ const wrapped = [
   }],
   ['the help dialog', { width: 853, height: 480 }, '#help p', (page) => page.click('#help-btn')],
   ['the mode cards of the menu', { width: 320, height: 568 }, '#menu .mcard small', async () => {}],
+  // The commonest phones: the progress column took the width, and names and
+  // headings stood one syllable a line.
+  ['the flight-time book', { width: 390, height: 844 }, '#book-table', openBook],
+  ['the flight-time book', { width: 412, height: 915 }, '#book-table', openBook],
+  ['the flight-time book', { width: 320, height: 568 }, '#book-table', openBook],
 ];
 
 for (const [what, viewport, selector, open] of wrapped) {
@@ -121,8 +136,7 @@ const narrowDialogs = [
 for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }]) {
   test(`${viewport.width} × ${viewport.height}: the menu, help and flight-time book hold their content in the card's width`, { skip: SKIP }, async () => {
     const page = await openTrainer(browsers.desktop, '', viewport);
-    // The book's rows, each with its progress bar, are what widen its table.
-    await reopenWith(page, browsers.desktop, { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연습생 12번': 45000 }) });
+    await reopenWith(page, browsers.desktop, TWO_LEARNERS);
     for (const [id, button] of narrowDialogs) {
       if (button) await page.evaluate((b) => document.getElementById(b).click(), button);
       await page.waitForSelector(`#${id}:not(.hidden)`);
@@ -136,22 +150,23 @@ for (const viewport of [{ width: 320, height: 568 }, { width: 280, height: 653 }
   });
 }
 
-// The result sheet on short windows: the whole replay, its slider and the line
-// under it are in view together, so the learner sees the track while scrubbing it.
-test('1280 × 400 and 800 × 400: the result sheet shows the whole replay with its slider', { skip: SKIP }, async () => {
+// The result sheet on short windows (a phone held sideways among them): the whole
+// replay, its slider, the line under it and the buttons are in view together,
+// without scrolling, so the learner sees the track while scrubbing it and finds
+// the way on.
+test('1280 × 400, 844 × 390 and 800 × 400: the result sheet shows the whole replay with its slider, and its buttons', { skip: SKIP }, async () => {
   const page = await openTrainer(browsers.desktop, '', { width: 1280, height: 400 });
   await disqualifyInAir(page);
-  for (const viewport of [{ width: 1280, height: 400 }, { width: 800, height: 400 }]) {
+  for (const viewport of [{ width: 1280, height: 400 }, { width: 844, height: 390 }, { width: 800, height: 400 }]) {
     await page.setViewportSize(viewport);
     const view = await page.evaluate(() => {
-      const card = document.querySelector('#result .card');
-      document.getElementById('res-at').scrollIntoView({ block: 'nearest' });
-      const c = card.getBoundingClientRect();
-      const map = document.getElementById('res-map').getBoundingClientRect();
-      const at = document.getElementById('res-at').getBoundingClientRect();
-      return { card: [c.top, c.bottom], replay: [map.top, at.bottom] };
+      const span = (first, last) => [document.getElementById(first).getBoundingClientRect().top, document.getElementById(last).getBoundingClientRect().bottom];
+      const c = document.querySelector('#result .card').getBoundingClientRect();
+      return { card: [c.top, c.bottom], replay: span('res-map', 'res-at'), buttons: span('res-again', 'res-menu') };
     });
-    assert.ok(view.replay[0] >= view.card[0] && view.replay[1] <= view.card[1], `${viewport.width} × ${viewport.height}: ${JSON.stringify(view)}`);
+    for (const part of ['replay', 'buttons']) {
+      assert.ok(view[part][0] >= view.card[0] && view[part][1] <= view.card[1], `${viewport.width} × ${viewport.height}, ${part}: ${JSON.stringify(view)}`);
+    }
   }
   await page.close();
 });

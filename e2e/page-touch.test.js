@@ -142,3 +142,69 @@ for (const [w, h] of [[390, 844], [360, 640]]) {
     await page.close();
   });
 }
+
+// A phone's notch, rounded corners and home bar, as the browser reports them to a
+// page that covers the whole screen: held sideways the notch takes one side (or
+// both, as some browsers report it) and the home bar the bottom; upright, as an
+// app from the home screen, the status bar takes the top.
+const notched = [
+  [{ width: 844, height: 390 }, { left: 47, right: 47, top: 0, bottom: 21 }],
+  [{ width: 915, height: 412 }, { left: 32, right: 0, top: 0, bottom: 0 }],
+  [{ width: 740, height: 360 }, { left: 0, right: 30, top: 0, bottom: 16 }],
+  [{ width: 390, height: 844 }, { left: 0, right: 0, top: 47, bottom: 34 }],
+];
+
+for (const [viewport, safe] of notched) {
+  test(`on a ${viewport.width} × ${viewport.height} phone with a notch every control and the menu keep inside the safe area`, { skip: SKIP }, async () => {
+    const page = await openTrainer(b, '', viewport);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: safe });
+    const inside = (x) => x.left >= safe.left && x.top >= safe.top
+      && x.right <= viewport.width - safe.right && x.bottom <= viewport.height - safe.bottom;
+    const card = await page.locator('#menu .card').boundingBox();
+    const menuBox = { left: card.x, top: card.y, right: card.x + card.width, bottom: card.y + card.height };
+    assert.ok(inside(menuBox), `menu card: ${JSON.stringify(menuBox)}`);
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await waitState(page, '!s.landed && s.y > 3');
+    await page.waitForSelector('#altbar:not(.hidden)');
+    await page.waitForSelector('#task:not(.hidden)');
+    const boxes = await page.evaluate(controlBoxes);
+    for (const x of boxes) assert.ok(inside(x), `${x.name} inside the safe area: ${JSON.stringify(x)}`);
+    assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
+    await page.close();
+  });
+}
+
+// The phone's on-screen keyboard takes the lower part of the screen while the
+// learner types a name (a browser that shrinks the page for it), the phone is
+// turned with the keyboard up, and the keyboard closes: the field being typed into
+// is in view throughout, and keeps what was typed.
+test('the name field stays in view above the on-screen keyboard, also when the phone is turned', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', { width: 844, height: 390 });
+  // Swiped down to the field, which then stands at the card's lower edge.
+  await page.evaluate(() => document.getElementById('learner').scrollIntoView({ block: 'end' }));
+  await page.tap('#learner');
+  await page.keyboard.type('김하늘');
+  // Where the field stands, once the page has the window size [w, h].
+  const field = ([w, h]) => {
+    const f = document.getElementById('learner').getBoundingClientRect();
+    const c = document.querySelector('#menu .card').getBoundingClientRect();
+    const sized = innerWidth === w && innerHeight === h;
+    return { inView: sized && f.top >= c.top && f.bottom <= Math.min(c.bottom, innerHeight), field: [f.top, f.bottom], card: [c.top, c.bottom] };
+  };
+  for (const [what, viewport] of [
+    ['keyboard up', { width: 844, height: 180 }],
+    ['turned upright with the keyboard up', { width: 390, height: 508 }],
+    ['keyboard closed', { width: 390, height: 844 }],
+  ]) {
+    await page.setViewportSize(viewport);
+    const size = [viewport.width, viewport.height];
+    // The page answers the browser's resize event, which follows the new size.
+    const shown = await page.waitForFunction(`(${field})(${JSON.stringify(size)}).inView`, null, { timeout: 15_000 })
+      .then(() => true, () => false);
+    assert.ok(shown, `${what}: ${JSON.stringify(await page.evaluate(field, size))}`);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'learner');
+  assert.equal(await page.inputValue('#learner'), '김하늘');
+  await page.close();
+});

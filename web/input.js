@@ -30,12 +30,16 @@ const RATE_BACK = 8;
 // Inputs that take typed text; a slider or a check box takes no letters.
 const TEXT_INPUTS = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
 
-/** Whether a key event goes to a field the learner types into: the keys are the field's then. */
-export function typing(e) {
-  const el = e.target;
+/** Whether the element is a field the learner types into. */
+export function takesText(el) {
   if (!el) return false;
   if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
   return el.tagName === 'INPUT' && TEXT_INPUTS.has(el.type);
+}
+
+/** Whether a key event goes to a field the learner types into: the keys are the field's then. */
+export function typing(e) {
+  return takesText(e.target);
 }
 
 export class Keys {

@@ -4,7 +4,7 @@
 import { loadTables } from './tables.js';
 import { SimLink, hostInvoke, hostKeepsStorage, startFailure } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
-import { Keys, merge, typing } from './input.js';
+import { Keys, merge, typing, takesText } from './input.js';
 import { localStore } from './storage.js';
 import { Settings, sideOption } from './settings.js';
 import { FlyTime, PracticeLog, who, RECORDS_NOT_KEPT } from './records.js';
@@ -87,6 +87,7 @@ const book = new BookDialog(records, settings);
 
 wireButtons();
 wireKeys();
+keepFieldInView();
 padStatus(pad);
 // The pad is read for the line itself: on a slow machine the next frame, which
 // would read it, may come later than this.
@@ -299,6 +300,19 @@ function wireButtons() {
     show('sess-open');
     onClick('sess-open', () => invoke('sessions_open').catch((e) => toast(errorText(e))));
   }
+}
+
+// A phone's on-screen keyboard that opens shortens the window, or only the part of
+// it shown; so does a phone turned while the keyboard is up. The field being typed
+// into may then lie under the keyboard: it is brought back into view, or the
+// learner types blind.
+function keepFieldInView() {
+  const bringBack = () => {
+    const el = document.activeElement;
+    if (takesText(el)) el.scrollIntoView({ block: 'nearest' });
+  };
+  window.addEventListener('resize', bringBack);
+  window.visualViewport?.addEventListener('resize', bringBack);
 }
 
 // Told by physical key code, so a Korean input method changes nothing; they act
