@@ -115,3 +115,31 @@ test('with touch in the URL the sticks show on a desktop and follow the mouse wh
   await stick(page, 'roll', 'v === 0');
   await page.close();
 });
+
+// Where the page's own context-menu and wheel listeners have run: a listener of the
+// test, added last, sees whether the event was cancelled.
+function noteCancels(page, type) {
+  return page.evaluate((t) => {
+    window.__cancels = [];
+    window.addEventListener(t, (e) => window.__cancels.push(`${e.target.id || e.target.tagName}:${e.defaultPrevented}`));
+  }, type);
+}
+const cancels = (page) => page.evaluate(() => window.__cancels.splice(0));
+
+test('a touchpad pinch over the view or a dialog leaves the page at its size', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  const cdp = await page.context().newCDPSession(page);
+  // Chromium sends a touchpad pinch as wheel events with ctrlKey set.
+  const pinch = (x, y, scaleFactor) => cdp.send('Input.synthesizePinchGesture', { x, y, scaleFactor, gestureSourceType: 'mouse' });
+  const scale = () => page.evaluate(() => visualViewport.scale);
+  await noteCancels(page, 'wheel');
+  await pinch(640, 400, 2);
+  assert.equal(await scale(), 1, 'pinched over the 3D view');
+  const seen = await cancels(page);
+  assert.ok(seen.length > 0 && seen.every((c) => c === 'scene:true'), seen.join());
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#menu:not(.hidden)');
+  await pinch(640, 300, 2);
+  assert.equal(await scale(), 1, 'pinched over the menu');
+  await page.close();
+});

@@ -1,0 +1,11 @@
+// The page's answer to mouse and touchpad gestures whose browser default would take
+// the page from the learner mid-flight. The 3D view still gets every event: it reads
+// the wheel and the drags itself.
+export function guardPointer(win = globalThis.window) {
+  // A touchpad pinch comes as wheel events with ctrlKey set. Left to the browser it
+  // magnifies the whole page, and the panels leave the screen; the view zooms on
+  // these events as on the wheel.
+  win.addEventListener('wheel', (e) => {
+    if (e.ctrlKey) e.preventDefault();
+  }, { passive: false });
+}
