@@ -143,3 +143,19 @@ test('a touchpad pinch over the view or a dialog leaves the page at its size', {
   assert.equal(await scale(), 1, 'pinched over the menu');
   await page.close();
 });
+
+test('a right-click opens no context menu, which would keep a held key\'s release, except in the name field', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  await noteCancels(page, 'contextmenu');
+  await page.keyboard.down('KeyW');
+  await stick(page, 'thr', 'v > 0.5');
+  await page.mouse.click(640, 400, { button: 'right' });
+  await page.click('#zin', { button: 'right' });
+  await page.click('#mode-name', { button: 'right' });
+  await page.keyboard.up('KeyW');
+  await stick(page, 'thr', 'v === 0');
+  await page.keyboard.press('Escape');
+  await page.click('#learner', { button: 'right' });
+  assert.deepEqual(await cancels(page), ['scene:true', 'zin:true', 'mode-name:true', 'learner:false']);
+  await page.close();
+});
