@@ -159,3 +159,14 @@ test('a right-click opens no context menu, which would keep a held key\'s releas
   assert.deepEqual(await cancels(page), ['scene:true', 'zin:true', 'mode-name:true', 'learner:false']);
   await page.close();
 });
+
+test('a menu picture pressed with a slight slip starts no drag: the press still clicks', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  const pic = await page.locator('#go-free img').boundingBox();
+  await page.mouse.move(pic.x + 20, pic.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(pic.x + 35, pic.y + 30, { steps: 3 });
+  await page.mouse.up();
+  await page.waitForSelector('#menu', { state: 'hidden' });
+  await page.close();
+});

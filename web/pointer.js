@@ -16,4 +16,8 @@ export function guardPointer(win = globalThis.window) {
   win.addEventListener('contextmenu', (e) => {
     if (!typing(e)) e.preventDefault();
   });
+  // Nothing on the page is dragged anywhere. A menu picture pressed with a slight
+  // slip would start the browser's drag and drop, which swallows the button's
+  // release, so the press clicks nothing.
+  win.addEventListener('dragstart', (e) => e.preventDefault());
 }
