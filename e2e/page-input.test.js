@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, waitState, visible, SKIP } from './page-lib.js';
+import { openTrainer, commands, commandsSince, waitState, visible, sceneImage, stillScene, nextState, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -168,5 +168,27 @@ test('a menu picture pressed with a slight slip starts no drag: the press still 
   await page.mouse.move(pic.x + 35, pic.y + 30, { steps: 3 });
   await page.mouse.up();
   await page.waitForSelector('#menu', { state: 'hidden' });
+  await page.close();
+});
+
+test('a drag turns the chase view only when it begins on the view', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free&wind=0');
+  await page.evaluate(() => window.droneCmds.push('cam:chase'));
+  const still = await stillScene(page);
+  const drag = async (from) => {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(640, 400, { steps: 4 });
+    await page.mouse.move(900, 400, { steps: 8 });
+    await page.mouse.up();
+    await nextState(page);
+    await nextState(page);
+  };
+  // Pressed on a button, then slid off it across the view.
+  const zoom = await page.locator('#zin').boundingBox();
+  await drag({ x: zoom.x + 5, y: zoom.y + 5 });
+  assert.equal(await sceneImage(page), still, 'begun on a button');
+  await drag({ x: 500, y: 400 });
+  assert.notEqual(await sceneImage(page), still, 'begun on the view');
   await page.close();
 });
