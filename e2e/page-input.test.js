@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, waitState, visible, SKIP } from './page-lib.js';
+import { openTrainer, commands, commandsSince, waitState, visible, sceneImage, stillScene, nextState, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -113,5 +113,82 @@ test('with touch in the URL the sticks show on a desktop and follow the mouse wh
   await page.mouse.up();
   await stick(page, 'pitch', 'v === 0');
   await stick(page, 'roll', 'v === 0');
+  await page.close();
+});
+
+// Where the page's own context-menu and wheel listeners have run: a listener of the
+// test, added last, sees whether the event was cancelled.
+function noteCancels(page, type) {
+  return page.evaluate((t) => {
+    window.__cancels = [];
+    window.addEventListener(t, (e) => window.__cancels.push(`${e.target.id || e.target.tagName}:${e.defaultPrevented}`));
+  }, type);
+}
+const cancels = (page) => page.evaluate(() => window.__cancels.splice(0));
+
+test('a touchpad pinch over the view or a dialog leaves the page at its size', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  const cdp = await page.context().newCDPSession(page);
+  // Chromium sends a touchpad pinch as wheel events with ctrlKey set.
+  const pinch = (x, y, scaleFactor) => cdp.send('Input.synthesizePinchGesture', { x, y, scaleFactor, gestureSourceType: 'mouse' });
+  const scale = () => page.evaluate(() => visualViewport.scale);
+  await noteCancels(page, 'wheel');
+  await pinch(640, 400, 2);
+  assert.equal(await scale(), 1, 'pinched over the 3D view');
+  const seen = await cancels(page);
+  assert.ok(seen.length > 0 && seen.every((c) => c === 'scene:true'), seen.join());
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#menu:not(.hidden)');
+  await pinch(640, 300, 2);
+  assert.equal(await scale(), 1, 'pinched over the menu');
+  await page.close();
+});
+
+test('a right-click opens no context menu, which would keep a held key\'s release, except in the name field', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  await noteCancels(page, 'contextmenu');
+  await page.keyboard.down('KeyW');
+  await stick(page, 'thr', 'v > 0.5');
+  await page.mouse.click(640, 400, { button: 'right' });
+  await page.click('#zin', { button: 'right' });
+  await page.click('#mode-name', { button: 'right' });
+  await page.keyboard.up('KeyW');
+  await stick(page, 'thr', 'v === 0');
+  await page.keyboard.press('Escape');
+  await page.click('#learner', { button: 'right' });
+  assert.deepEqual(await cancels(page), ['scene:true', 'zin:true', 'mode-name:true', 'learner:false']);
+  await page.close();
+});
+
+test('a menu picture pressed with a slight slip starts no drag: the press still clicks', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  const pic = await page.locator('#go-free img').boundingBox();
+  await page.mouse.move(pic.x + 20, pic.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(pic.x + 35, pic.y + 30, { steps: 3 });
+  await page.mouse.up();
+  await page.waitForSelector('#menu', { state: 'hidden' });
+  await page.close();
+});
+
+test('a drag turns the chase view only when it begins on the view', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free&wind=0');
+  await page.evaluate(() => window.droneCmds.push('cam:chase'));
+  const still = await stillScene(page);
+  const drag = async (from) => {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(640, 400, { steps: 4 });
+    await page.mouse.move(900, 400, { steps: 8 });
+    await page.mouse.up();
+    await nextState(page);
+    await nextState(page);
+  };
+  // Pressed on a button, then slid off it across the view.
+  const zoom = await page.locator('#zin').boundingBox();
+  await drag({ x: zoom.x + 5, y: zoom.y + 5 });
+  assert.equal(await sceneImage(page), still, 'begun on a button');
+  await drag({ x: 500, y: 400 });
+  assert.notEqual(await sceneImage(page), still, 'begun on the view');
   await page.close();
 });

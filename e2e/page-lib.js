@@ -69,6 +69,36 @@ export async function commandsSince(page, mark) {
 
 export const visible = (page, sel) => page.locator(sel).isVisible();
 
+// The 3D view's picture alone, without the panels over it, as a data URL.
+export const sceneImage = (page) => page.evaluate(() => new Promise((done) => {
+  requestAnimationFrame(() => {
+    const scene = document.getElementById('scene');
+    const copy = document.createElement('canvas');
+    copy.width = scene.width;
+    copy.height = scene.height;
+    copy.getContext('2d').drawImage(scene, 0, 0);
+    done(copy.toDataURL());
+  });
+}));
+
+// Waits until the view shows the same picture in two frames a state apart.
+export async function stillScene(page, states = 400) {
+  let last = null;
+  for (let i = 0; i < states; i++) {
+    const now = await sceneImage(page);
+    if (now === last) return now;
+    last = now;
+    await nextState(page);
+  }
+  throw new Error(`the view still moves after ${states} states`);
+}
+
+// Waits for the next published state.
+export async function nextState(page) {
+  const t = await page.evaluate(() => window.__drone.S.t);
+  await waitState(page, `s.t > ${t}`);
+}
+
 // Waits for a state that satisfies the test, given as the body of (s) => ...
 export function waitState(page, test, timeout = 30_000) {
   return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });

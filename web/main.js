@@ -5,6 +5,7 @@ import { loadTables } from './tables.js';
 import { SimLink, hostInvoke, hostKeepsStorage, startFailure } from './simlink.js';
 import { $, show, hide, onClick, toast } from './dom.js';
 import { Keys, merge, typing, takesText } from './input.js';
+import { guardPointer } from './pointer.js';
 import { localStore } from './storage.js';
 import { Settings, sideOption } from './settings.js';
 import { FlyTime, PracticeLog, who, RECORDS_NOT_KEPT } from './records.js';
@@ -44,6 +45,7 @@ const chips = new SettingsChips(settings, choose);
 cmd(`sky:${settings.values.sky}`);
 
 const keys = new Keys();
+guardPointer();
 const pad = new Pad();
 const sticks = new Sticks($('sticks'));
 const padSetup = new PadSetup($('padset'), { onDone: (cfg) => { pad.reload(cfg); padStatus(pad); } });

@@ -15,7 +15,9 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* e, void* user) {
 EM_BOOL on_move(int, const EmscriptenMouseEvent* e, void* user) {
   auto* input = static_cast<MouseInput*>(user);
   input->motion.emplace_back(static_cast<float>(e->movementX), static_cast<float>(e->movementY));
-  input->left_down = (e->buttons & 1) != 0;
+  // Only a press on the canvas starts a drag: one begun on a panel and slid across
+  // the view turns nothing. A release the page never heard ends it here.
+  if ((e->buttons & 1) == 0) input->left_down = false;
   return EM_FALSE;
 }
 
