@@ -22,7 +22,11 @@ const garblePage = (n) => (file) => {
 };
 
 // The engine's first database holds one item in three pages: the file's header and
-// schema, the table, and the table's key index.
+// schema, the table, and the table's key index. The engine does not always fold its
+// write-ahead log back in as it ends, and a page the log holds anew hides the damage
+// done to the file: the log is folded in first, so the damage falls where meant.
+const foldLog = (file) => execFileSync('sqlite3', [file, 'PRAGMA wal_checkpoint(TRUNCATE);']);
+
 const cases = [
   ['its key index garbled', garblePage(2), { kept: 'first', told: true }],
   ['cut short', (file) => fs.truncateSync(file, 6000), { kept: null, told: true }],
@@ -38,7 +42,9 @@ for (const [what, damage, { kept, told }] of cases) {
     });
     try {
       assert.equal((await start('first')).code, 0);
-      damage(path.join(storage, 'drone_localhost_0.localstorage'));
+      const database = path.join(storage, 'drone_localhost_0.localstorage');
+      foldLog(database);
+      damage(database);
       let noticed = false;
       const second = await start('second', () => { noticed ||= noticeShown(); });
       assert.equal(second.code, 0, second.stderr);
