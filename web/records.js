@@ -19,12 +19,16 @@ export function who(settings) {
   return settings.learner || NONAME;
 }
 
+// The text without halves of characters (UTF-16 surrogates without their partner):
+// half of one is no text, and the desktop program refuses a record that carries it.
+export function wholeCharacters(text) {
+  return String(text).replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '');
+}
+
 // A typed learner name as stored: trimmed and cut to 30 UTF-16 code units, never
-// between the two halves of one character: half of one is no text, and the desktop
-// program refuses a record that carries it.
+// between the two halves of one character.
 export function cleanLearner(text) {
-  const name = String(text).trim().slice(0, NAME_MAX);
-  return /[\uD800-\uDBFF]$/.test(name) ? name.slice(0, -1) : name;
+  return wholeCharacters(String(text).trim().slice(0, NAME_MAX));
 }
 
 // Names put into markup lose the characters that could make markup of them.
