@@ -19,12 +19,16 @@ export function who(settings) {
   return settings.learner || NONAME;
 }
 
+// The text without halves of characters (UTF-16 surrogates without their partner):
+// half of one is no text, and the desktop program refuses a record that carries it.
+export function wholeCharacters(text) {
+  return String(text).replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '');
+}
+
 // A typed learner name as stored: trimmed and cut to 30 UTF-16 code units, never
-// between the two halves of one character: half of one is no text, and the desktop
-// program refuses a record that carries it.
+// between the two halves of one character.
 export function cleanLearner(text) {
-  const name = String(text).trim().slice(0, NAME_MAX);
-  return /[\uD800-\uDBFF]$/.test(name) ? name.slice(0, -1) : name;
+  return wholeCharacters(String(text).trim().slice(0, NAME_MAX));
 }
 
 // Names put into markup lose the characters that could make markup of them.
@@ -68,10 +72,15 @@ export function readTime(at) {
   return Number.isNaN(d.getTime()) ? null : d;
 }
 
+// The stored log array as it stands, entries this page cannot read included.
+function storedLog(text) {
+  const v = readJson(text);
+  return Array.isArray(v) ? v : [];
+}
+
 // The stored log, newest first; unreadable text or junk entries count as absent.
 export function parseLog(text) {
-  const v = readJson(text);
-  return Array.isArray(v) ? v.filter(isPlainObject) : [];
+  return storedLog(text).filter(isPlainObject);
 }
 
 // The stored flight-time map. Earlier versions kept one bare number for everyone.
@@ -87,6 +96,15 @@ export function parseFly(text) {
     }
   }
   return map;
+}
+
+// The stored flight-time object with `map`'s times over it, in its stored order:
+// a name whose time this page cannot read (another version's, say) keeps it as stored.
+function overStoredFly(text, map) {
+  const stored = readJson(text);
+  const out = Object.create(null);
+  if (isPlainObject(stored)) Object.assign(out, stored);
+  return Object.assign(out, map);
 }
 
 export class FlyTime {
@@ -113,11 +131,12 @@ export class FlyTime {
   // writes it when it is left: this window's time goes onto what is stored now,
   // and a learner's stored time never drops below what this window has seen.
   save() {
-    const map = parseFly(this.store.get(FLY_KEY));
+    const text = this.store.get(FLY_KEY);
+    const map = parseFly(text);
     for (const [name, sec] of Object.entries(this.map)) {
       map[name] = Math.max((map[name] || 0) + (this.unsaved[name] || 0), sec);
     }
-    if (this.store.set(FLY_KEY, JSON.stringify(map))) this.unsaved = Object.create(null);
+    if (this.store.set(FLY_KEY, JSON.stringify(overStoredFly(text, map)))) this.unsaved = Object.create(null);
     this.map = map;
   }
 }
@@ -131,9 +150,10 @@ export class PracticeLog {
   all() {
     return parseLog(this.store.get(LOG_KEY));
   }
-  // Answers whether the storage took it.
+  // Answers whether the storage took it. Entries this page cannot read (another
+  // version's, say) are written back as they are.
   add(entry) {
-    const log = [entry, ...this.all()].slice(0, LOG_MAX);
+    const log = [entry, ...storedLog(this.store.get(LOG_KEY))].slice(0, LOG_MAX);
     if (!this.store.set(LOG_KEY, JSON.stringify(log))) return false;
     this.added++;
     return true;

@@ -1,6 +1,7 @@
 // The session record of a scored run, built for the desktop host, which stores the
 // text as sent: the member order below is the order in the record files.
 import { round2 } from './numbers.js';
+import { wholeCharacters } from './records.js';
 
 export const SCHEMA = 'harben.sim.session/1';
 export const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
@@ -31,7 +32,9 @@ export function sessionRecord({ stamp, session, learner, app, kind, settings, ex
     product: 'drone',
     session,
     started_local: stamp,
-    learner: { name: learner },
+    // A name stored by an earlier version may end in half of a character, which
+    // would have the host refuse every record of that learner.
+    learner: { name: wholeCharacters(learner) },
     app,
     mode: kind,
     settings: { wind: String(settings.wind), sky: String(settings.sky), side: String(settings.side) },

@@ -30,15 +30,29 @@ export function sideOption(side) {
   return side === '1' ? 1 : side === '-1' ? -1 : undefined;
 }
 
+// Known keys whose stored value this page cannot read (another version's, say), so
+// that it reads them as their defaults: written back as stored until the page or
+// the URL sets them.
+function unreadValues(storedText, params) {
+  const stored = readJson(storedText);
+  if (!isPlainObject(stored)) return {};
+  const unread = Object.keys(SET_DEFAULTS).filter((k) => Object.hasOwn(stored, k)
+    && typeof stored[k] !== 'string' && !(URL_KEYS.includes(k) && params?.get(k)));
+  return Object.fromEntries(unread.map((k) => [k, stored[k]]));
+}
+
 // The settings the page holds, written back whole after every change made in it.
 export class Settings {
   constructor(store, params) {
     this.store = store;
-    this.values = loadSettings(store.get(SET_KEY), params);
+    const text = store.get(SET_KEY);
+    this.values = loadSettings(text, params);
+    this.unread = unreadValues(text, params);
   }
 
   set(key, value) {
     this.values[key] = value;
-    this.store.set(SET_KEY, JSON.stringify(this.values));
+    delete this.unread[key];
+    this.store.set(SET_KEY, JSON.stringify({ ...this.values, ...this.unread }));
   }
 }

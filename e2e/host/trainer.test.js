@@ -49,6 +49,21 @@ test('a scored item run is saved as one record file with the bytes the page sent
   }
 });
 
+test('a learner name stored by a version that cut it inside an emoji still gets its records saved', { skip: SKIP, timeout: 300_000 }, async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, script: '/test/host/item-crash.js,/test/host/stored-learner.js', timeoutMs: 280_000 });
+    assert.equal(run.code, 0, run.stderr);
+    const { saved } = run.messages.find((m) => m?.saved) ?? {};
+    assert.ok(saved?.ok, JSON.stringify(run.messages));
+    assert.deepEqual(filesBelow(scratch.records), [saved.ok]);
+    assert.match(path.basename(saved.ok), new RegExp(`^\\d{6}_${'가'.repeat(20)}_`));
+    assert.equal(JSON.parse(fs.readFileSync(saved.ok, 'utf8')).learner.name, '가'.repeat(29));
+  } finally {
+    scratch.remove();
+  }
+});
+
 // How a learner's program ends right after a run: its window's close button, or
 // the end of the desktop session (log-out, shut-down), which asks every program
 // to end with SIGTERM.

@@ -75,6 +75,15 @@ test('a second window of the page never writes its older flight time over this o
   assert.equal(mine.sec('park'), 7, 'what the other window wrote is read back');
 });
 
+test('a flight-time write keeps, in their places, the stored names whose time this page cannot read', () => {
+  const store = memStore({ [FLY_KEY]: '{"park":{"sec":90,"days":3},"kim":100,"lee":"7","__proto__":null}' });
+  const fly = new FlyTime(store);
+  fly.add('kim', 2);
+  fly.add('choi', 1);
+  fly.save();
+  assert.equal(store.data[FLY_KEY], '{"park":{"sec":90,"days":3},"kim":102,"lee":"7","__proto__":null,"choi":1}');
+});
+
 test('the log keeps the newest 500 entries and survives corrupt storage', () => {
   assert.deepEqual(parseLog('{"a":1}'), []);
   assert.deepEqual(parseLog('[null, 3, {"who":"kim"}]'), [{ who: 'kim' }]);
@@ -85,6 +94,13 @@ test('the log keeps the newest 500 entries and survives corrupt storage', () => 
   assert.equal(all.length, 500);
   assert.equal(all[0].n, 500);
   assert.equal(all[499].n, 1);
+});
+
+test('a run added to the log keeps the stored entries this page cannot read', () => {
+  const stored = [{ who: 'kim', later: { lap: 2 } }, ['kim', 'compact'], 'note', null];
+  const store = memStore({ [LOG_KEY]: JSON.stringify(stored) });
+  assert.equal(new PracticeLog(store).add({ who: 'lee' }), true);
+  assert.deepEqual(JSON.parse(store.data[LOG_KEY]), [{ who: 'lee' }, ...stored]);
 });
 
 test('log entries of finished runs', () => {

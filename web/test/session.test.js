@@ -61,6 +61,20 @@ test('the document has its members in order and describes the run', () => {
   assert.deepEqual(doc.track, { cols: ['t', 'x', 'y', 'z', 'yaw', 'item'], rows: [[0.13, -0.12, 1, 3, 180, 0], [10.4, 2, 4, -15, -90, 1]] });
 });
 
+test('a learner name an earlier version stored with half a character goes into the record without that half', async () => {
+  const host = fakeHost({ session_save: '/x.json' });
+  const cases = [
+    [`${'가'.repeat(29)}\uD83D`, '가'.repeat(29)], // cut inside an emoji by a version before the cut was mended
+    ['\uDE00김😀', '김😀'],
+  ];
+  for (const [stored, sent] of cases) {
+    await saveSession({ ...finishedRun({ learner: stored }), invoke: host.invoke, toast: () => {}, app: {} });
+    const text = host.calls.at(-1)[1].json;
+    assert.doesNotMatch(text, /\\ud[89a-f]/i, 'the host reads no half of a character');
+    assert.equal(JSON.parse(text).learner.name, sent);
+  }
+});
+
 test('saving asks app_info, then sends the text; each run gets its own identifier', async () => {
   const host = fakeHost({ app_info: { device: 'd', version: '0.1.2' }, session_save: '/x.json' });
   const toasts = [];
