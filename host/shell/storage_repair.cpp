@@ -3,16 +3,16 @@
 // practice log, the settings and the flight time would all be gone. Before the
 // engine opens it, a damaged database is moved aside, kept for whoever can mend
 // it; the entries still readable go into a new one in its place.
-#include <glib.h>
+#include "storage_repair.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "shell.h"
 
 namespace {
 
@@ -118,11 +118,11 @@ bool write_database(const std::string& path, const Reading& reading) {
 // The database and its journal files, under a name of their own that says when
 // they were moved; the journal keeps the name the database's reader looks for.
 std::optional<std::string> move_aside(const std::string& database) {
-  GDateTime* now = g_date_time_new_now_local();
-  gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[16];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime_r(&now, &local));
   std::string aside = database + ".damaged-" + stamp;
-  g_free(stamp);
-  g_date_time_unref(now);
   if (std::rename(database.c_str(), aside.c_str()) != 0) return std::nullopt;
   for (const char* journal : {"-wal", "-shm"}) std::rename((database + journal).c_str(), (aside + journal).c_str());
   return aside;
