@@ -8,8 +8,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,15 +27,11 @@ struct CloseDatabase {
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
-struct Item {
-  std::string key, value;
-};
-
 // What could be read of the database, and whether it showed damage on the way.
 struct Reading {
   bool damaged = false;
   std::string table = kItemTable;
-  std::vector<Item> items;
+  std::map<std::string, std::string> items;  // value by key
 };
 
 bool is_damage(int code) {
@@ -65,6 +63,28 @@ std::string column_text(sqlite3_stmt* statement, int column) {
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
 }
 
+// Row by row: a scan of the table ends at the first page it cannot read, and every
+// row after it, the flight time behind a damaged log, would be lost with it. The
+// rows are found through the table and through its key index, either of which may
+// be the damaged one. Of a key held twice (its index damaged) the row written last,
+// the one with the higher row number, is kept.
+void read_rows(sqlite3* db, Reading& reading) {
+  std::vector<sqlite3_int64> rows;
+  auto add_row = [&rows](sqlite3_stmt* s) { rows.push_back(sqlite3_column_int64(s, 0)); };
+  each_row(db, "SELECT rowid FROM ItemTable NOT INDEXED", add_row);
+  each_row(db, "SELECT rowid FROM ItemTable ORDER BY key", add_row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM ItemTable WHERE rowid = ?", -1, &select, nullptr) != SQLITE_OK) return;
+  for (sqlite3_int64 row : rows) {
+    sqlite3_bind_int64(select, 1, row);
+    if (sqlite3_step(select) == SQLITE_ROW) reading.items[column_text(select, 0)] = column_bytes(select, 1);
+    sqlite3_reset(select);
+  }
+  sqlite3_finalize(select);
+}
+
 // Nothing when the file cannot be looked at for another reason (no access, held
 // by another program): then the engine is left to it as before.
 std::optional<Reading> read_database(const std::string& path) {
@@ -86,10 +106,7 @@ std::optional<Reading> read_database(const std::string& path) {
   if (!reading.damaged) return reading;
   each_row(db.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
            [&reading](sqlite3_stmt* s) { reading.table = column_text(s, 0); });
-  // Rows up to the first unreadable page come back before the error.
-  each_row(db.get(), "SELECT key, value FROM ItemTable", [&reading](sqlite3_stmt* s) {
-    reading.items.push_back({column_text(s, 0), column_bytes(s, 1)});
-  });
+  read_rows(db.get(), reading);
   return reading;
 }
 
@@ -105,9 +122,9 @@ bool write_database(const std::string& path, const Reading& reading) {
   if (sqlite3_prepare_v2(db.get(), "INSERT INTO ItemTable (key, value) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK)
     return false;
   bool written = true;
-  for (const Item& item : reading.items) {
-    sqlite3_bind_text(insert, 1, item.key.data(), static_cast<int>(item.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 2, item.value.data(), static_cast<int>(item.value.size()), SQLITE_TRANSIENT);
+  for (const auto& [key, value] : reading.items) {
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     written = written && sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_reset(insert);
   }

@@ -91,6 +91,28 @@ Items stored_items(const std::string& path) {
   return items;
 }
 
+// Overwrites the database's page `n` (from 1) with bytes no reader can take.
+void garble_page(const std::string& path, int n) {
+  std::string bytes = slurp(path);
+  bytes.replace(static_cast<size_t>(n - 1) * 4096, 4096, std::string(4096, '\xa5'));
+  put_file(path, bytes);
+}
+
+// A page in the middle of the log's value, beyond the table's own page: the log is
+// the first entry to run over into pages of its own.
+int log_value_page(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* pages = nullptr;
+  int page = 0;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE pagetype = 'overflow' ORDER BY path LIMIT 1 OFFSET 3", -1,
+                     &pages, nullptr);
+  if (sqlite3_step(pages) == SQLITE_ROW) page = sqlite3_column_int(pages, 0);
+  sqlite3_finalize(pages);
+  sqlite3_close(db);
+  return page;
+}
+
 std::vector<std::string> folder_names(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -113,6 +135,10 @@ TEST(StorageRepair, KeepsEveryEntryThatCanStillBeReadAndRepairsOnlyOnce) {
   };
   const Case cases[] = {
       {"whole", [](const std::string&) {}, false, {"drone.set", "drone.pad", "drone.log", "drone.fly", "drone.sound"}},
+      {"a page of the log's value garbled",
+       [](const std::string& d) { garble_page(d, log_value_page(d)); },
+       true,
+       {"drone.set", "drone.pad", "drone.fly", "drone.sound"}},
       {"cut short", [](const std::string& d) { std::filesystem::resize_file(d, 6000); }, true, {}},
   };
   for (const Case& c : cases) {
