@@ -54,7 +54,7 @@ void write_storage(const std::string& path, const Items& items, bool log_pending
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   exec(db, "PRAGMA journal_mode=WAL");
-  exec(db, kItemTable);
+  sqlite3_exec(db, kItemTable, nullptr, nullptr, nullptr);  // unless it is there
   if (log_pending) {
     exec(db, "PRAGMA wal_autocheckpoint=0");
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -69,6 +69,15 @@ void write_storage(const std::string& path, const Items& items, bool log_pending
     EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
     sqlite3_finalize(insert);
   }
+  sqlite3_close(db);
+}
+
+// A whole salvage as a repair writes it, in SQLite's plain journal mode.
+void write_salvage(const std::string& path, const Items& items) {
+  write_storage(path, items);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  exec(db, "PRAGMA journal_mode=DELETE");
   sqlite3_close(db);
 }
 
@@ -167,6 +176,59 @@ TEST(StorageRepair, LeavesAWholeDatabaseWithItsPendingLogAlone) {
   ASSERT_TRUE(exists(s.database + "-wal"));
   EXPECT_FALSE(repair_page_storage(s.database));
   EXPECT_EQ(stored_items(s.database), page_items());
+}
+
+// A power cut or a kill at any step of a repair: the next start finds the damaged
+// database or its salvage, never nothing, and finishes the repair once.
+TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
+  struct Case {
+    const char* what;
+    void (*cut)(const std::string& database, const Items& salvage);
+  };
+  const std::string aside_name = ".damaged-20260101-120000";
+  const Case cases[] = {
+      {"while the salvage was written",
+       [](const std::string& d, const Items&) {
+         put_file(d + ".rebuilt", std::string(5000, 'x'));
+         put_file(d + ".rebuilt-journal", std::string(512, 'x'));
+       }},
+      {"after the damaged database was moved aside",
+       [](const std::string& d, const Items& salvage) {
+         write_salvage(d + ".rebuilt", salvage);
+         std::filesystem::rename(d, d + ".damaged-20260101-120000");
+         std::filesystem::rename(d + "-wal", d + ".damaged-20260101-120000-wal");
+       }},
+      {"between moving the database and its log",
+       [](const std::string& d, const Items& salvage) {
+         write_salvage(d + ".rebuilt", salvage);
+         std::filesystem::rename(d, d + ".damaged-20260101-120000");
+       }},
+  };
+  for (const Case& c : cases) {
+    Storage s;
+    write_storage(s.database, page_items());
+    garble_page(s.database, log_value_page(s.database));
+    // The engine's last write still in its log, which belongs to the damaged
+    // database alone: beside another database it would overwrite its pages.
+    write_storage(s.database, {{"drone.sound", utf16(u"0")}}, true);
+    ASSERT_TRUE(exists(s.database + "-wal"));
+    Items salvage = page_items();
+    salvage.erase("drone.log");
+    salvage["drone.sound"] = utf16(u"0");
+    c.cut(s.database, salvage);
+
+    std::optional<StorageRepair> repair = repair_page_storage(s.database);
+    ASSERT_TRUE(repair) << c.what;
+    EXPECT_EQ(repair->kept_entries, salvage.size()) << c.what;
+    EXPECT_FALSE(exists(s.database + "-wal")) << c.what;
+    EXPECT_TRUE(exists(repair->aside + "-wal")) << c.what;
+    Items stored = stored_items(s.database);
+    EXPECT_EQ(keys(stored), keys(salvage)) << c.what;
+    EXPECT_TRUE(stored == salvage) << c.what << ": values changed";
+    std::vector<std::string> names = folder_names(s.folder);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".rebuilt") != std::string::npos; }), 0) << c.what;
+    EXPECT_FALSE(repair_page_storage(s.database)) << c.what << ": a second start repairs again";
+  }
 }
 
 }  // namespace
