@@ -102,7 +102,11 @@ std::optional<Reading> read_database(const std::string& path) {
     return reading;
   }
   bool whole = true;
-  rc = each_row(db.get(), "PRAGMA quick_check", [&whole](sqlite3_stmt* s) {
+  // The full check: a power cut can leave a key index older than its table, every
+  // page well formed, which only a check of the index against the table finds. The
+  // engine's first look-up or write of such an entry finds the database malformed,
+  // and deletes it. The database is small: this takes milliseconds.
+  rc = each_row(db.get(), "PRAGMA integrity_check", [&whole](sqlite3_stmt* s) {
     whole = whole && column_text(s, 0) == "ok";
   });
   if (rc != SQLITE_OK && !is_damage(rc)) return std::nullopt;

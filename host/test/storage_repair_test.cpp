@@ -122,6 +122,18 @@ int log_value_page(const std::string& path) {
   return page;
 }
 
+int index_page(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* root = nullptr;
+  int page = 0;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &root, nullptr);
+  if (sqlite3_step(root) == SQLITE_ROW) page = sqlite3_column_int(root, 0);
+  sqlite3_finalize(root);
+  sqlite3_close(db);
+  return page;
+}
+
 std::vector<std::string> folder_names(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -131,33 +143,56 @@ std::vector<std::string> folder_names(const std::string& folder) {
 
 struct Storage {
   ScratchOs os;
-  std::string folder = os.root + "/localstorage";
+  std::string folder = os.root + "/김하늘/localstorage";  // a learner's own name in the path
   std::string database = folder + "/drone_localhost_0.localstorage";
 };
+
+// The page's latest write, the flight time of a run, which must not give way to an
+// older value.
+Items latest_items() {
+  Items items = page_items();
+  items["drone.fly"] = utf16(u"{\"김하늘\":720000}", 100);
+  return items;
+}
 
 TEST(StorageRepair, KeepsEveryEntryThatCanStillBeReadAndRepairsOnlyOnce) {
   struct Case {
     const char* what;
-    void (*damage)(const std::string& database);
+    void (*damage)(const std::string& database, const std::string& before_latest_write);
     bool repaired;
     std::vector<const char*> kept;
   };
   const Case cases[] = {
-      {"whole", [](const std::string&) {}, false, {"drone.set", "drone.pad", "drone.log", "drone.fly", "drone.sound"}},
+      {"whole", [](const std::string&, const std::string&) {}, false,
+       {"drone.set", "drone.pad", "drone.log", "drone.fly", "drone.sound"}},
       {"a page of the log's value garbled",
-       [](const std::string& d) { garble_page(d, log_value_page(d)); },
+       [](const std::string& d, const std::string&) { garble_page(d, log_value_page(d)); },
        true,
        {"drone.set", "drone.pad", "drone.fly", "drone.sound"}},
-      {"cut short", [](const std::string& d) { std::filesystem::resize_file(d, 6000); }, true, {}},
+      {"cut short", [](const std::string& d, const std::string&) { std::filesystem::resize_file(d, 6000); }, true, {}},
+      // A power cut that kept the key index from before the latest write: every page
+      // is well formed, but the index sends a look-up of the flight time to its old
+      // row, which is gone, and the engine finds the database malformed.
+      {"its key index older than its table",
+       [](const std::string& d, const std::string& before) {
+         size_t index = static_cast<size_t>(index_page(d) - 1) * 4096;
+         std::string bytes = slurp(d);
+         bytes.replace(index, 4096, before, index, 4096);
+         put_file(d, bytes);
+       },
+       true,
+       {"drone.set", "drone.pad", "drone.log", "drone.fly", "drone.sound"}},
   };
   for (const Case& c : cases) {
     Storage s;
     write_storage(s.database, page_items());
-    c.damage(s.database);
+    std::string before = slurp(s.database);
+    write_storage(s.database, latest_items());
+    c.damage(s.database, before);
     std::optional<StorageRepair> repair = repair_page_storage(s.database);
     ASSERT_EQ(repair.has_value(), c.repaired) << c.what;
     Items expected;
-    for (const char* key : c.kept) expected[key] = page_items()[key];
+    for (const char* key : c.kept) expected[key] = latest_items()[key];
     Items stored = stored_items(s.database);
     EXPECT_EQ(keys(stored), keys(expected)) << c.what;
     EXPECT_TRUE(stored == expected) << c.what << ": values changed";
