@@ -224,8 +224,9 @@ StorageRepair put_in_place(const std::string& salvage, const std::string& databa
 // aside: its salvage was whole on the disk before that, and takes its place now.
 // The damaged database's journal files may not have followed it yet.
 std::optional<StorageRepair> finish_repair(const std::string& database, const std::string& salvage) {
+  if (!exists(salvage)) return std::nullopt;
   std::optional<std::string> aside = newest_aside(database);
-  if (!exists(salvage) || !aside) return std::nullopt;
+  if (!aside) return std::nullopt;
   for (const char* journal : kJournals) {
     if (exists(database + journal)) std::rename((database + journal).c_str(), (*aside + journal).c_str());
   }
