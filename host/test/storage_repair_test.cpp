@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -213,6 +214,9 @@ TEST(StorageRepair, LeavesAWholeDatabaseWithItsPendingLogAlone) {
   EXPECT_EQ(stored_items(s.database), page_items());
 }
 
+// Where a repair broken off by the test moved the damaged database.
+constexpr char kAside[] = ".damaged-20260101-120000";
+
 // A power cut or a kill at any step of a repair: the next start finds the damaged
 // database or its salvage, never nothing, and finishes the repair once.
 TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
@@ -220,7 +224,6 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     const char* what;
     void (*cut)(const std::string& database, const Items& salvage);
   };
-  const std::string aside_name = ".damaged-20260101-120000";
   const Case cases[] = {
       {"while the salvage was written",
        [](const std::string& d, const Items&) {
@@ -230,13 +233,13 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
       {"after the damaged database was moved aside",
        [](const std::string& d, const Items& salvage) {
          write_salvage(d + ".rebuilt", salvage);
-         std::filesystem::rename(d, d + ".damaged-20260101-120000");
-         std::filesystem::rename(d + "-wal", d + ".damaged-20260101-120000-wal");
+         std::filesystem::rename(d, d + kAside);
+         std::filesystem::rename(d + "-wal", d + kAside + "-wal");
        }},
       {"between moving the database and its log",
        [](const std::string& d, const Items& salvage) {
          write_salvage(d + ".rebuilt", salvage);
-         std::filesystem::rename(d, d + ".damaged-20260101-120000");
+         std::filesystem::rename(d, d + kAside);
        }},
   };
   for (const Case& c : cases) {
@@ -261,7 +264,8 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     EXPECT_EQ(keys(stored), keys(salvage)) << c.what;
     EXPECT_TRUE(stored == salvage) << c.what << ": values changed";
     std::vector<std::string> names = folder_names(s.folder);
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".rebuilt") != std::string::npos; }), 0) << c.what;
+    auto salvage_left = [](const std::string& name) { return name.find(".rebuilt") != std::string::npos; };
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), salvage_left), 0) << c.what;
     EXPECT_FALSE(repair_page_storage(s.database)) << c.what << ": a second start repairs again";
   }
 }
