@@ -2,7 +2,8 @@
 // would delete it at its next write, and the practice log, the settings and the
 // flight time with it, without a word. The program keeps what can still be read,
 // keeps the damaged file aside and says so in Korean; a whole database is left
-// as it is and nothing is said.
+// as it is and nothing is said. A repair a power cut broke off is finished at the
+// next start.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
@@ -27,8 +28,17 @@ const garblePage = (n) => (file) => {
 // done to the file: the log is folded in first, so the damage falls where meant.
 const foldLog = (file) => execFileSync('sqlite3', [file, 'PRAGMA wal_checkpoint(TRUNCATE);']);
 
+// A power cut in the middle of a repair, after the damaged database was moved
+// aside and before its salvage, already whole on the disk, took its place.
+const repairBrokenOff = (file) => {
+  fs.copyFileSync(file, `${file}.rebuilt`);
+  execFileSync('sqlite3', [`${file}.rebuilt`, 'PRAGMA journal_mode=DELETE;']);
+  fs.renameSync(file, `${file}.damaged-20260101-120000`);
+};
+
 const cases = [
   ['its key index garbled', garblePage(2), { kept: 'first', told: true }],
+  ['left half repaired by a power cut', repairBrokenOff, { kept: 'first', told: true }],
   ['cut short', (file) => fs.truncateSync(file, 6000), { kept: null, told: true }],
   ['whole', () => {}, { kept: 'first', told: false }],
 ];

@@ -9,14 +9,7 @@
 
 #include "assets.h"
 #include "commands.h"
-
-// A damaged local-storage database of the web engine, moved aside before the engine
-// could delete it: where it now lies, and how many of its entries were still read
-// into the new database in its place.
-struct StorageRepair {
-  std::string aside;
-  size_t kept_entries = 0;
-};
+#include "storage_repair.h"
 
 // Everything the window needs, built before the event loop starts.
 struct ShellContext {
@@ -56,10 +49,6 @@ inline constexpr char kPageScheme[] = "drone";
 inline constexpr char kPageOrigin[] = "drone://localhost";
 // The page's background colour, which its loading card fades into.
 inline constexpr char kPageBackground[] = "#0f172a";
-
-// Moves the engine's local-storage database aside when it is damaged and keeps its
-// readable entries; nothing when it is whole, missing or cannot be looked at.
-std::optional<StorageRepair> repair_page_storage(const std::string& database);
 
 // Creates the window "main" with its web view; false when that fails.
 bool open_main_window(ShellContext& shell, HostContext& host, std::string& error);

@@ -3,16 +3,22 @@
 // practice log, the settings and the flight time would all be gone. Before the
 // engine opens it, a damaged database is moved aside, kept for whoever can mend
 // it; the entries still readable go into a new one in its place.
-#include <glib.h>
+#include "storage_repair.h"
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "shell.h"
 
 namespace {
 
@@ -25,15 +31,11 @@ struct CloseDatabase {
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
-struct Item {
-  std::string key, value;
-};
-
 // What could be read of the database, and whether it showed damage on the way.
 struct Reading {
   bool damaged = false;
   std::string table = kItemTable;
-  std::vector<Item> items;
+  std::map<std::string, std::string> items;  // value by key
 };
 
 bool is_damage(int code) {
@@ -65,6 +67,28 @@ std::string column_text(sqlite3_stmt* statement, int column) {
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
 }
 
+// Row by row: a scan of the table ends at the first page it cannot read, and every
+// row after it, the flight time behind a damaged log, would be lost with it. The
+// rows are found through the table and through its key index, either of which may
+// be the damaged one. Of a key held twice (its index damaged) the row written last,
+// the one with the higher row number, is kept.
+void read_rows(sqlite3* db, Reading& reading) {
+  std::vector<sqlite3_int64> rows;
+  auto add_row = [&rows](sqlite3_stmt* s) { rows.push_back(sqlite3_column_int64(s, 0)); };
+  each_row(db, "SELECT rowid FROM ItemTable NOT INDEXED", add_row);
+  each_row(db, "SELECT rowid FROM ItemTable ORDER BY key", add_row);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM ItemTable WHERE rowid = ?", -1, &select, nullptr) != SQLITE_OK) return;
+  for (sqlite3_int64 row : rows) {
+    sqlite3_bind_int64(select, 1, row);
+    if (sqlite3_step(select) == SQLITE_ROW) reading.items[column_text(select, 0)] = column_bytes(select, 1);
+    sqlite3_reset(select);
+  }
+  sqlite3_finalize(select);
+}
+
 // Nothing when the file cannot be looked at for another reason (no access, held
 // by another program): then the engine is left to it as before.
 std::optional<Reading> read_database(const std::string& path) {
@@ -78,7 +102,11 @@ std::optional<Reading> read_database(const std::string& path) {
     return reading;
   }
   bool whole = true;
-  rc = each_row(db.get(), "PRAGMA quick_check", [&whole](sqlite3_stmt* s) {
+  // The full check: a power cut can leave a key index older than its table, every
+  // page well formed, which only a check of the index against the table finds. The
+  // engine's first look-up or write of such an entry finds the database malformed,
+  // and deletes it. The database is small: this takes milliseconds.
+  rc = each_row(db.get(), "PRAGMA integrity_check", [&whole](sqlite3_stmt* s) {
     whole = whole && column_text(s, 0) == "ok";
   });
   if (rc != SQLITE_OK && !is_damage(rc)) return std::nullopt;
@@ -86,28 +114,26 @@ std::optional<Reading> read_database(const std::string& path) {
   if (!reading.damaged) return reading;
   each_row(db.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
            [&reading](sqlite3_stmt* s) { reading.table = column_text(s, 0); });
-  // Rows up to the first unreadable page come back before the error.
-  each_row(db.get(), "SELECT key, value FROM ItemTable", [&reading](sqlite3_stmt* s) {
-    reading.items.push_back({column_text(s, 0), column_bytes(s, 1)});
-  });
+  read_rows(db.get(), reading);
   return reading;
 }
 
+// Every write reaches the disk before the commit returns.
 bool write_database(const std::string& path, const Reading& reading) {
-  std::remove(path.c_str());
   sqlite3* opened = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database db(opened);
   if (rc != SQLITE_OK) return false;
+  if (sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   if (sqlite3_exec(db.get(), reading.table.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   sqlite3_stmt* insert = nullptr;
   if (sqlite3_prepare_v2(db.get(), "INSERT INTO ItemTable (key, value) VALUES (?, ?)", -1, &insert, nullptr) != SQLITE_OK)
     return false;
   bool written = true;
-  for (const Item& item : reading.items) {
-    sqlite3_bind_text(insert, 1, item.key.data(), static_cast<int>(item.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 2, item.value.data(), static_cast<int>(item.value.size()), SQLITE_TRANSIENT);
+  for (const auto& [key, value] : reading.items) {
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     written = written && sqlite3_step(insert) == SQLITE_DONE;
     sqlite3_reset(insert);
   }
@@ -115,37 +141,122 @@ bool write_database(const std::string& path, const Reading& reading) {
   return written && sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The files SQLite keeps beside a database in write-ahead-log mode. They belong to
+// that database alone: beside another one, the log would be read into it.
+constexpr const char* kJournals[] = {"-wal", "-shm"};
+constexpr char kAsideMark[] = ".damaged-";
+constexpr size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Renames are only on the disk once their folder is: until then a power cut can
+// undo them.
+void sync_folder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A salvage with the journal SQLite keeps while writing it.
+void discard(const std::string& salvage) {
+  std::remove(salvage.c_str());
+  std::remove((salvage + "-journal").c_str());
+}
+
 // The database and its journal files, under a name of their own that says when
 // they were moved; the journal keeps the name the database's reader looks for.
 std::optional<std::string> move_aside(const std::string& database) {
-  GDateTime* now = g_date_time_new_now_local();
-  gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
-  std::string aside = database + ".damaged-" + stamp;
-  g_free(stamp);
-  g_date_time_unref(now);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[kStampLength + 1];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime_r(&now, &local));
+  std::string aside = database + kAsideMark + stamp;
   if (std::rename(database.c_str(), aside.c_str()) != 0) return std::nullopt;
-  for (const char* journal : {"-wal", "-shm"}) std::rename((database + journal).c_str(), (aside + journal).c_str());
+  for (const char* journal : kJournals) std::rename((database + journal).c_str(), (aside + journal).c_str());
   return aside;
+}
+
+// The database moved aside last, by the time in its name.
+std::optional<std::string> newest_aside(const std::string& database) {
+  std::string folder = folder_of(database);
+  std::string prefix = database.substr(folder.size() + 1) + kAsideMark;
+  std::optional<std::string> newest;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() == prefix.size() + kStampLength && name.compare(0, prefix.size(), prefix) == 0 &&
+        (!newest || name > *newest))
+      newest = name;
+  }
+  ::closedir(dir);
+  if (!newest) return std::nullopt;
+  return folder + "/" + *newest;
+}
+
+size_t count_entries(const std::string& path) {
+  sqlite3* opened = nullptr;
+  sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  Database db(opened);
+  size_t count = 0;
+  each_row(db.get(), "SELECT count(*) FROM ItemTable",
+           [&count](sqlite3_stmt* s) { count = static_cast<size_t>(sqlite3_column_int64(s, 0)); });
+  return count;
+}
+
+// The salvage, when it holds anything, takes the place of the database moved aside.
+StorageRepair put_in_place(const std::string& salvage, const std::string& database, const std::string& aside,
+                           size_t entries) {
+  StorageRepair repair{aside, 0};
+  if (entries && std::rename(salvage.c_str(), database.c_str()) == 0) repair.kept_entries = entries;
+  discard(salvage);
+  sync_folder(folder_of(database));
+  return repair;
+}
+
+// A repair broken off by a power cut or a kill after the damaged database was moved
+// aside: its salvage was whole on the disk before that, and takes its place now.
+// The damaged database's journal files may not have followed it yet.
+std::optional<StorageRepair> finish_repair(const std::string& database, const std::string& salvage) {
+  if (!exists(salvage)) return std::nullopt;
+  std::optional<std::string> aside = newest_aside(database);
+  if (!aside) return std::nullopt;
+  for (const char* journal : kJournals) {
+    if (exists(database + journal)) std::rename((database + journal).c_str(), (*aside + journal).c_str());
+  }
+  return put_in_place(salvage, database, *aside, count_entries(salvage));
 }
 
 }  // namespace
 
 std::optional<StorageRepair> repair_page_storage(const std::string& database) {
+  std::string salvage = database + ".rebuilt";
   struct stat st;
+  if (::stat(database.c_str(), &st) != 0) return errno == ENOENT ? finish_repair(database, salvage) : std::nullopt;
+  // Left by a repair broken off before the damaged database was moved aside.
+  discard(salvage);
   // An empty file holds nothing to lose: the engine begins it anew.
-  if (::stat(database.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode) || st.st_size == 0) return std::nullopt;
   std::optional<Reading> reading = read_database(database);
   if (!reading || !reading->damaged) return std::nullopt;
-  std::optional<std::string> aside = move_aside(database);
-  if (!aside) return std::nullopt;
-  StorageRepair repair{*aside, 0};
-  if (reading->items.empty()) return repair;
-  // Built beside it and put in place whole, so a second cut never leaves half of it.
-  std::string rebuilt = database + ".rebuilt";
-  if (write_database(rebuilt, *reading) && std::rename(rebuilt.c_str(), database.c_str()) == 0) {
-    repair.kept_entries = reading->items.size();
-  } else {
-    std::remove(rebuilt.c_str());
+  // The salvage is whole and on the disk before the damaged database is moved, so
+  // that a cut at any step leaves the one or the other to the next start.
+  size_t entries = reading->items.size();
+  if (!entries || !write_database(salvage, *reading)) {
+    discard(salvage);
+    entries = 0;
   }
-  return repair;
+  sync_folder(folder_of(database));
+  std::optional<std::string> aside = move_aside(database);
+  if (!aside) {
+    discard(salvage);
+    return std::nullopt;
+  }
+  return put_in_place(salvage, database, *aside, entries);
 }

@@ -12,6 +12,12 @@ std::string page_storage_database(const std::string& data_folder) {
 }
 
 bool page_storage_kept(Os& os, const std::string& data_folder, size_t bytes) {
-  return folder_takes_files(os, page_storage_folder(data_folder), bytes) &&
-         !os.is_read_only(page_storage_database(data_folder));
+  if (!folder_takes_files(os, page_storage_folder(data_folder), bytes)) return false;
+  // SQLite opens the database for reading only when it may not write the database
+  // itself, its write-ahead log or the log's index.
+  std::string database = page_storage_database(data_folder);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (os.is_read_only(database + suffix)) return false;
+  }
+  return true;
 }

@@ -11,7 +11,7 @@ std::string page_storage_folder(const std::string& data_folder);
 std::string page_storage_database(const std::string& data_folder);
 
 // Whether what the page stores outlasts the program: the engine's own folder takes
-// files (the database's journal is made beside it) and a database already there
-// may be written. The engine passes over either failure without a word and keeps
+// files (the database's journal is made beside it) and a database already there,
+// with the journal files a crash left beside it, may be written. The engine passes over either failure without a word and keeps
 // the storage in memory, as it does for a data folder that cannot take files.
 bool page_storage_kept(Os& os, const std::string& data_folder, size_t bytes);

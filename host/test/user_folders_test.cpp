@@ -66,8 +66,9 @@ TEST(UserFolders, AFolderTakesFilesOnlyWhenOneCanBeMadeInIt) {
 }
 
 // The engine writes the page's storage into a folder of its own inside the data
-// folder; a folder or database there that another user left behind (a start with
-// sudo) or a restored backup made read-only loses every run's log as silently.
+// folder; a folder or database there, or the files SQLite keeps beside it, that
+// another user left behind (a start with sudo) or a restored backup made read-only
+// loses every run's log as silently.
 TEST(UserFolders, PageStorageIsKeptOnlyWhereTheEngineCanWriteIt) {
   struct Case {
     const char* what;
@@ -91,6 +92,17 @@ TEST(UserFolders, PageStorageIsKeptOnlyWhereTheEngineCanWriteIt) {
       {"a read-only database", [](ScratchOs&, const std::string& d) {
          put_file(page_storage_database(d), "x");
          chmod(page_storage_database(d).c_str(), 0444);
+       }, false},
+      // SQLite then opens the database for reading only.
+      {"a read-only write-ahead log beside it", [](ScratchOs&, const std::string& d) {
+         put_file(page_storage_database(d), "x");
+         put_file(page_storage_database(d) + "-wal", "x");
+         chmod((page_storage_database(d) + "-wal").c_str(), 0444);
+       }, false},
+      {"a read-only index of the log beside it", [](ScratchOs&, const std::string& d) {
+         put_file(page_storage_database(d), "x");
+         put_file(page_storage_database(d) + "-shm", "x");
+         chmod((page_storage_database(d) + "-shm").c_str(), 0444);
        }, false},
   };
   for (const Case& c : cases) {

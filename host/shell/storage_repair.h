@@ -1,0 +1,19 @@
+// The web engine's local-storage database, looked at for damage before the engine
+// opens it.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// A damaged local-storage database of the web engine, moved aside before the engine
+// could delete it: where it now lies, and how many of its entries were still read
+// into the new database in its place.
+struct StorageRepair {
+  std::string aside;
+  size_t kept_entries = 0;
+};
+
+// Moves the engine's local-storage database aside when it is damaged and keeps its
+// readable entries; nothing when it is whole, missing or cannot be looked at. A
+// repair that a power cut or a kill broke off is finished first.
+std::optional<StorageRepair> repair_page_storage(const std::string& database);
