@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "shell.h"
 
 namespace {
@@ -37,8 +39,28 @@ gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer
   return TRUE;
 }
 
+// The page hands the file over and never learns how it went, so a file that could
+// not be written (a folder gone with its USB stick, a file another program keeps
+// open, no right to write there) would otherwise look saved.
+void tell_failure(WebKitDownload* download, GError* error, gpointer window) {
+  if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) return;
+  const char* uri = webkit_download_get_destination(download);
+  gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+  std::string where = path ? std::string(path) + " — " : std::string();
+  g_free(path);
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_OK, "파일을 저장하지 못했어요");
+  gtk_window_set_title(GTK_WINDOW(dialog), "파일 저장 실패");
+  std::string text = where + error->message +
+                     "\n\n폴더가 있는지, 다른 프로그램이 그 파일을 열고 있지 않은지 확인한 뒤 다시 내려받아 주세요.";
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 void on_download(WebKitWebContext*, WebKitDownload* download, gpointer window) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(decide_destination), window);
+  g_signal_connect(download, "failed", G_CALLBACK(tell_failure), window);
 }
 
 }  // namespace
