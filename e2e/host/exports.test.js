@@ -30,24 +30,43 @@ test('the log and book exports land as files named by the page', async () => {
 const FAILURE_TITLE = '"파일 저장 실패"';
 const failureShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(FAILURE_TITLE);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const logCsv = () => `드론-모의비행-채점기록-${new Date().toISOString().slice(0, 10)}.csv`;
+const unlock = (file) => {
+  try { execFileSync('chattr', ['-i', file], { stdio: 'ignore' }); } catch { /* never locked */ }
+};
 
 // The page never learns how a download went: only the program can tell the learner.
-test('an export that cannot be written is reported, never left looking saved', { timeout: 400_000 }, async () => {
+// Each case prepares the place the file goes and gives what must be left there
+// afterwards (a folder as null).
+test('an export that cannot be written is reported, never left looking saved', { timeout: 600_000 }, async () => {
   const cases = [
     // The chosen folder went away with its USB stick.
-    ['a vanished folder', (out) => path.join(out, 'gone')],
+    ['a vanished folder', (out) => ({ downloads: path.join(out, 'gone'), left: {} })],
     // Something at the file's name that no file can replace, whoever runs the program.
     ['a folder in the file\'s place', (out) => {
-      fs.mkdirSync(path.join(out, `드론-모의비행-채점기록-${new Date().toISOString().slice(0, 10)}.csv`));
-      return out;
+      fs.mkdirSync(path.join(out, logCsv()));
+      return { downloads: out, left: { [logCsv()]: null } };
+    }],
+    // An earlier export that cannot be written over: read-only even to an administrator.
+    // A file system without such locks leaves this case out.
+    ['a locked earlier export', (out) => {
+      fs.writeFileSync(path.join(out, logCsv()), 'earlier');
+      try {
+        execFileSync('chattr', ['+i', path.join(out, logCsv())], { stdio: 'ignore' });
+      } catch {
+        return null;
+      }
+      return { downloads: out, left: { [logCsv()]: 'earlier' } };
     }],
   ];
-  for (const [name, folderFor] of cases) {
+  for (const [name, prepare] of cases) {
     const scratch = scratchHome();
+    const out = path.join(scratch.home, 'out');
     try {
-      const out = path.join(scratch.home, 'out');
       fs.mkdirSync(out);
-      const downloads = folderFor(out);
+      const prepared = prepare(out);
+      if (!prepared) continue;
+      const { downloads, left } = prepared;
       let told = false;
       const run = await runProgram({
         env: { ...scratch.env, DRONE_TEST_DOWNLOADS: downloads },
@@ -64,8 +83,13 @@ test('an export that cannot be written is reported, never left looking saved', {
       });
       assert.equal(run.code, 0, run.stderr);
       assert.ok(told, `${name}: no word of the failed export`);
-      for (const entry of fs.readdirSync(out)) assert.ok(fs.statSync(path.join(out, entry)).isDirectory(), `${name}: ${entry} left`);
+      const found = Object.fromEntries(fs.readdirSync(out).map((entry) => {
+        const at = path.join(out, entry);
+        return [entry, fs.statSync(at).isDirectory() ? null : fs.readFileSync(at, 'utf8')];
+      }));
+      assert.deepEqual(found, left, name);
     } finally {
+      for (const entry of fs.existsSync(out) ? fs.readdirSync(out) : []) unlock(path.join(out, entry));
       scratch.remove();
     }
   }
