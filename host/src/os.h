@@ -73,6 +73,7 @@ std::string os_error_text(int code);
 inline Status os_failure(int code) { return Status{os_error_text(code), code}; }
 
 // What a system error code means for a file being saved, where a learner can act
-// on it; `other` for everything else.
-enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder, folder_missing };
+// on it; `other` for everything else. `in_use`: another program (a virus scanner,
+// a sync or backup tool) holds the file open, which Windows reports apart.
+enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder, folder_missing, in_use };
 SaveFault save_fault(int code);

@@ -33,6 +33,8 @@ std::string save_error(const Status& failed) {
       return kNoPlaceToSave;
     case SaveFault::folder_missing:
       return "저장할 폴더를 찾을 수 없어요 — " + failed.error;
+    case SaveFault::in_use:
+      return "다른 프로그램이 파일을 사용하고 있어요 — " + failed.error;
     case SaveFault::other:
       break;
   }

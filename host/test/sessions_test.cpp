@@ -221,6 +221,16 @@ TEST_F(Sessions, AFileWhereAFolderMustGoLeavesNoPlaceToSave) {
   }
 }
 
+// A records folder replaced by a link to itself (a sync tool's or a user's slip)
+// names no folder: the learner is told so in Korean, not in the system's words.
+TEST_F(Sessions, ARecordsLinkIntoItselfLeavesNoPlaceToSave) {
+  std::filesystem::create_directories(std::filesystem::path(os.records()).parent_path());
+  std::filesystem::create_symlink(os.records(), os.records());
+  auto saved = session_save(os, page_record());
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "저장할 곳이 없어요");
+}
+
 TEST_F(Sessions, RecordsFolderFollowsTheDesktopAndFallsBack) {
   put_file(os.vars["XDG_CONFIG_HOME"] + "/user-dirs.dirs",
            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/바탕화면\"\nXDG_DOCUMENTS_DIR=\"$HOME/문서\"\n");

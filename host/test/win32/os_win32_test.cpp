@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "app_info.h"
 #include "os_win32.h"
@@ -129,6 +130,69 @@ TEST_F(RecordsTest, FailedRenameKeepsTheOldRecordAndRemovesTheTemporaryFile) {
   EXPECT_FALSE(exists(saved.value() + ".tmp"));
 }
 
+// Another program (a virus scanner, a sync or backup tool) holding the record's
+// temporary file at one step of the save: a stale one left by a killed save, held
+// with or without delete sharing, or the new one opened as soon as it is written.
+class HeldTemporaryFile : public Win32Os {
+ public:
+  enum class When { before_save, after_write };
+  HeldTemporaryFile(std::string path, DWORD sharing, When when)
+      : path_(std::move(path)), sharing_(sharing), when_(when) {
+    if (when_ == When::before_save) hold();
+  }
+  ~HeldTemporaryFile() override { let_go(); }
+  Status write_new_file(const std::string& path, std::string_view bytes, bool durable) override {
+    Status written = Win32Os::write_new_file(path, bytes, durable);
+    if (when_ == When::after_write && path == path_) hold();
+    return written;
+  }
+  void let_go() {
+    if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
+    held_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  void hold() {
+    held_ = CreateFileW(system_path(path_)->c_str(), GENERIC_READ, sharing_, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held_, INVALID_HANDLE_VALUE);
+  }
+  std::string path_;
+  DWORD sharing_;
+  When when_;
+  HANDLE held_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(RecordsTest, ATemporaryFileHeldByAnotherProgramFailsTheSaveInKoreanAndKeepsTheEarlierRecord) {
+  using When = HeldTemporaryFile::When;
+  struct Case { const char* step; DWORD sharing; When when; };
+  const Case cases[] = {
+      {"stale, no delete sharing", FILE_SHARE_READ, When::before_save},
+      {"stale, delete sharing", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, When::before_save},
+      {"just written", FILE_SHARE_READ, When::after_write},
+      {"just written, write sharing", FILE_SHARE_READ | FILE_SHARE_WRITE, When::after_write},
+  };
+  const std::string record = records() + "\\" + windows_path(kRecordName);
+  std::string second = kRecord;
+  second.replace(second.find("\"exam\""), 6, "\"item\"");
+  for (const Case& c : cases) {
+    remove_all(records());
+    put_file(record, kRecord);
+    if (c.when == When::before_save) put_file(record + ".tmp", "{\"sch");
+    HeldTemporaryFile holding(record + ".tmp", c.sharing, c.when);
+    Result<std::string> failed = session_save(holding, second);
+    ASSERT_FALSE(failed.ok()) << c.step;
+    EXPECT_EQ(failed.error().rfind("다른 프로그램이 파일을 사용하고 있어요 — ", 0), 0u) << c.step << ": " << failed.error();
+    EXPECT_EQ(slurp(record), kRecord) << c.step;
+    EXPECT_EQ(listed_files(os), kRecordName + " ") << c.step;
+
+    holding.let_go();
+    Result<std::string> again = session_save(os, second);
+    ASSERT_TRUE(again.ok()) << c.step << ": " << again.error();
+    EXPECT_EQ(slurp(record), second) << c.step;
+    EXPECT_FALSE(exists(record + ".tmp")) << c.step;
+  }
+}
+
 TEST_F(RecordsTest, ASaveRemovesTemporaryFilesOlderThanAMinute) {
   long long an_hour_ago = static_cast<long long>(time(nullptr)) - 3600;
   std::string day = records() + "\\2026-03-01";
@@ -160,7 +224,9 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_ACCESS_DENIED, SaveFault::no_permission},
       {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
       {ERROR_PATH_NOT_FOUND, SaveFault::folder_missing},
-      {ERROR_SHARING_VIOLATION, SaveFault::other},
+      {ERROR_SHARING_VIOLATION, SaveFault::in_use},
+      {ERROR_LOCK_VIOLATION, SaveFault::in_use},
+      {ERROR_FILE_EXISTS, SaveFault::in_use},
       {ERROR_GEN_FAILURE, SaveFault::other},
   };
   for (const Case& c : cases) EXPECT_EQ(save_fault(static_cast<int>(c.code)), c.fault) << c.code;

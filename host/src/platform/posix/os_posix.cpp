@@ -37,9 +37,11 @@ SaveFault save_fault(int code) {
     case EACCES:
     case EPERM:
       return SaveFault::no_permission;
-    // A plain file where a folder of the path must be.
+    // A plain file where a folder of the path must be, or a link that leads back
+    // into itself.
     case EEXIST:
     case ENOTDIR:
+    case ELOOP:
       return SaveFault::not_a_folder;
     // A folder of the path is not there: a link to a disk that is not plugged in
     // or mounted, or a folder removed while the record was being saved.

@@ -40,9 +40,14 @@ SaveFault save_fault(int code) {
       return SaveFault::no_permission;
     // A plain file where a folder of the path must be.
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
     case ERROR_DIRECTORY:
       return SaveFault::not_a_folder;
+    // Held open by another program; also a temporary file removed while another
+    // program holds it, whose name stays taken until that program lets go.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_FILE_EXISTS:
+      return SaveFault::in_use;
     // A folder of the path is not there: a drive that is not plugged in, a folder
     // removed while the record was being saved.
     case ERROR_PATH_NOT_FOUND:
