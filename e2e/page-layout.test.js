@@ -203,3 +203,35 @@ test('1366 × 705, 1024 × 640 and 844 × 390: the help, calibration and flight-
   }
   await page.close();
 });
+
+// The first full test a learner flies and loses in the air: eight rows fill the
+// result sheet, whose buttons are the only way on.
+test('1366 × 705, 1280 × 720 and 1024 × 640: the result sheet of a full test keeps its buttons in view', { skip: SKIP, timeout: 300_000 }, async () => {
+  const page = await openTrainer(browsers.desktop, '', { width: 1280, height: 720 });
+  await page.evaluate(() => window.__drone.start('exam'));
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart; }, null, { timeout: 60_000 });
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('KeyW');
+  await waitState(page, '!s.landed && s.y > 1');
+  await page.keyboard.up('KeyW');
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 30_000 });
+  for (const viewport of [{ width: 1366, height: 705 }, { width: 1280, height: 720 }, { width: 1024, height: 640 }]) {
+    await page.setViewportSize(viewport);
+    const view = await page.evaluate(() => {
+      const box = (el) => { const r = el.getBoundingClientRect(); return [r.top, r.bottom]; };
+      const again = document.getElementById('res-again');
+      const r = again.getBoundingClientRect();
+      return {
+        rows: document.querySelectorAll('#res-table tr').length,
+        card: box(document.querySelector('#result .card')),
+        buttons: box(again),
+        onTop: again.contains(document.elementFromPoint(r.left + 4, r.top + 4)),
+      };
+    });
+    const where = `${viewport.width} × ${viewport.height}: ${JSON.stringify(view)}`;
+    assert.equal(view.rows, 9, where);
+    assert.ok(view.buttons[0] >= view.card[0] && view.buttons[1] <= view.card[1] && view.onTop, where);
+  }
+  await page.close();
+});
