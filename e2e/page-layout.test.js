@@ -170,3 +170,68 @@ test('1280 × 400, 844 × 390 and 800 × 400: the result sheet shows the whole r
   }
   await page.close();
 });
+
+// A dialog taller than the window scrolls inside its card, which shows no scroll
+// bar, and neither Escape nor a click beside the card closes it: its buttons must
+// stay in view, or a learner reading the help on the smallest screen we name
+// (1366 × 768, less the desktop's taskbar) finds no way back.
+const MANY_LEARNERS = {
+  'drone.fly': JSON.stringify(Object.fromEntries(Array.from({ length: 30 }, (_, i) => [`연습생 ${i + 1}`, 600 * (i + 1)]))),
+};
+
+test('1366 × 705, 1024 × 640 and 844 × 390: the help, calibration and flight-time book keep their buttons in view', { skip: SKIP }, async () => {
+  const page = await openTrainer(browsers.desktop, '', { width: 1366, height: 705 });
+  await reopenWith(page, browsers.desktop, MANY_LEARNERS);
+  for (const viewport of [{ width: 1366, height: 705 }, { width: 1024, height: 640 }, { width: 844, height: 390 }]) {
+    await page.setViewportSize(viewport);
+    for (const [id, button] of [['help', 'help-btn'], ['padset', 'pad-btn'], ['book', 'book-btn']]) {
+      await page.evaluate((b) => document.getElementById(b).click(), button);
+      await page.waitForSelector(`#${id}:not(.hidden)`);
+      const view = await page.evaluate((d) => {
+        const card = document.querySelector(`#${d} .card`);
+        const box = (el) => { const r = el.getBoundingClientRect(); return [r.top, r.bottom]; };
+        const close = document.querySelector(`#${d} .close`);
+        const [x, y] = [close.getBoundingClientRect().left + 4, close.getBoundingClientRect().top + 4];
+        return { card: box(card), close: box(close), onTop: close.contains(document.elementFromPoint(x, y)) };
+      }, id);
+      const where = `${viewport.width} × ${viewport.height}, ${id}: ${JSON.stringify(view)}`;
+      assert.ok(view.close[0] >= view.card[0] && view.close[1] <= view.card[1], where);
+      assert.ok(view.onTop, where);
+      await page.click(`#${id} .close`);
+      await page.waitForSelector(`#${id}.hidden`, { state: 'attached' });
+    }
+  }
+  await page.close();
+});
+
+// The first full test a learner flies and loses in the air: eight rows fill the
+// result sheet, whose buttons are the only way on.
+test('1366 × 705, 1280 × 720 and 1024 × 640: the result sheet of a full test keeps its buttons in view', { skip: SKIP, timeout: 300_000 }, async () => {
+  const page = await openTrainer(browsers.desktop, '', { width: 1280, height: 720 });
+  await page.evaluate(() => window.__drone.start('exam'));
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart; }, null, { timeout: 60_000 });
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('KeyW');
+  await waitState(page, '!s.landed && s.y > 1');
+  await page.keyboard.up('KeyW');
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForSelector('#result:not(.hidden)', { timeout: 30_000 });
+  for (const viewport of [{ width: 1366, height: 705 }, { width: 1280, height: 720 }, { width: 1024, height: 640 }]) {
+    await page.setViewportSize(viewport);
+    const view = await page.evaluate(() => {
+      const box = (el) => { const r = el.getBoundingClientRect(); return [r.top, r.bottom]; };
+      const again = document.getElementById('res-again');
+      const r = again.getBoundingClientRect();
+      return {
+        rows: document.querySelectorAll('#res-table tr').length,
+        card: box(document.querySelector('#result .card')),
+        buttons: box(again),
+        onTop: again.contains(document.elementFromPoint(r.left + 4, r.top + 4)),
+      };
+    });
+    const where = `${viewport.width} × ${viewport.height}: ${JSON.stringify(view)}`;
+    assert.equal(view.rows, 9, where);
+    assert.ok(view.buttons[0] >= view.card[0] && view.buttons[1] <= view.card[1] && view.onTop, where);
+  }
+  await page.close();
+});

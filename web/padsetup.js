@@ -204,9 +204,12 @@ function reading(v) {
   return Number.isFinite(v) ? clamp(v) : NaN;
 }
 
-// Numbers only: the markup carries nothing that the pad reports as text.
+// Numbers only: the markup carries nothing that the pad reports as text. An axis
+// that gives no number has no place on its track.
 function axisRow(v, i) {
-  return `<div class="ps-axis"><span>축 ${i}</span><span class="ps-track"><i style="left:${50 + 50 * v}%"></i></span><span>${v.toFixed(2)}</span></div>`;
+  const marker = Number.isNaN(v) ? '' : `<i style="left:${50 + 50 * v}%"></i>`;
+  const value = Number.isNaN(v) ? '—' : v.toFixed(2);
+  return `<div class="ps-axis"><span>축 ${i}</span><span class="ps-track">${marker}</span><span>${value}</span></div>`;
 }
 
 function place(dot, left, top) {

@@ -276,6 +276,17 @@ test('the axis list shows every axis with its marker and value', () => {
   assert.equal(t.root.els['.ps-name'].textContent, 'X');
 });
 
+test('an axis that gives no number shows a dash and no marker, never "NaN"', () => {
+  for (const bad of [NaN, Infinity, -Infinity]) {
+    const t = setup([gamepad('TX', [0, 0, bad, 0])]);
+    t.ps.tick();
+    const html = t.root.els['.ps-axes'].innerHTML;
+    assert.equal((html.match(/class="ps-axis"/g) ?? []).length, 4, String(bad));
+    assert.match(html, /축 2<\/span><span class="ps-track"><\/span><span>—</, String(bad));
+    assert.doesNotMatch(html, /NaN|Infinity/, String(bad));
+  }
+});
+
 test('while a calibration is under way another pad never stands in for the unplugged one', () => {
   // The second pad rests with a trigger axis at its far end, far from the first pad's centre.
   const other = gamepad('Y', [0, 0, -1, 0]);
