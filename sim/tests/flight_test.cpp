@@ -45,7 +45,9 @@ TEST(Flight, ClockKeepsTheStepsSumAllDay) {
 
 TEST(Flight, LiftOffThreshold) {
   FlightState stays = StateBuilder().armed().build();
+  stays.hold = glm::vec2(5, 5);  // kept from before the touchdown: an armed step on the ground lets it go
   flight_step(stays, sticks(0.2f), kStep);
+  EXPECT_FALSE(stays.hold);
   EXPECT_TRUE(stays.landed);
   EXPECT_EQ(stays.pos.y, 0.0f);
   // Idles at 0.35 plus half the shaped throttle.
@@ -71,6 +73,23 @@ TEST(Flight, RotorsSpinUpForAClimbOnly) {
   }
 }
 
+// The rotors speed up for a tilt as much as for a climb (0.8 per radian of pitch and
+// of roll together), and never beyond full speed.
+TEST(Flight, RotorsSpinUpForTheTilt) {
+  struct Case {
+    float pitch;
+    float roll;
+    float target;
+  };
+  for (const Case& c : {Case{0.1f, 0.2f, 0.35f + 0.5f * 0.5f + 0.8f * 0.3f}, Case{0.3f, -0.4f, 1.0f}}) {
+    FlightState s = StateBuilder().armed().flying(5).build();
+    s.pitch = c.pitch;
+    s.roll = c.roll;
+    flight_step(s, sticks(0.53f), kStep);
+    EXPECT_NEAR(s.spin, c.target * (1 - std::exp(-kStep / 0.2f)), 1e-6f) << c.pitch << ", " << c.roll;
+  }
+}
+
 TEST(Flight, ClimbRateAfterOneSecondOfFullThrottle) {
   FlightState s = StateBuilder().armed().build();
   fly(s, sticks(1), 120);
@@ -89,28 +108,33 @@ TEST(Flight, TouchdownHardness) {
       {0.04f, true, 0.7f},   // soft armed touchdown keeps the previous value
       {0.06f, true, 0.06f},
       {0.04f, false, 0.04f + 9.81f * kStep},  // disarmed: recorded whatever it is
+      {-0.04f, false, 9.81f * kStep - 0.04f},  // thrown up as it was disarmed: slower than 0.05 m/s
   };
   for (const Case& c : cases) {
     FlightState s = StateBuilder().armed(c.armed).flying(0.0001f).moving({0, -c.sink, 0}).hard(0.7f).build();
+    s.yaw_vel = 0.5f;  // still turning: the next lift-off must not start with that turn
     // Hold the descent rate: the throttle that asks for exactly this sink.
     s.spec.vz_tau = 0.0f;
     flight_step(s, sticks(-(c.sink / 3.0f) * 0.94f - 0.06f), kStep);
     EXPECT_TRUE(s.landed) << c.sink;
     EXPECT_EQ(s.pos.y, 0.0f);
     EXPECT_EQ(s.vel, glm::vec3(0.0f));
+    EXPECT_EQ(s.yaw_vel, 0.0f);
     EXPECT_NEAR(s.hard, c.expected_hard, 1e-4f) << c.sink << " armed " << c.armed;
     EXPECT_EQ(s.armed, c.armed);
   }
 }
 
 TEST(Flight, DisarmedInTheAirFallsAndRecordsTheImpact) {
-  FlightState s = StateBuilder().flying(10).moving({2, 0, 0}).build();
+  FlightState s = StateBuilder().flying(10).moving({2, 0, -1}).build();
   s.pitch = 0.2f;
   s.spin = 0.8f;
   flight_step(s, sticks(1), kStep);
   EXPECT_NEAR(s.vel.y, -9.81f * kStep, 1e-6f);
   EXPECT_NEAR(s.vel.x, 2.0f * (1.0f - 0.42f * kStep), 1e-6f);
+  EXPECT_NEAR(s.vel.z, -1.0f * (1.0f - 0.42f * kStep), 1e-6f);
   EXPECT_LT(s.pitch, 0.2f);
+  EXPECT_NEAR(s.pitch, 0.2f * std::exp(-kStep / 0.3f), 1e-6f);  // levels with a 0.3 s lag
   int steps = 1;
   while (!s.landed && steps < 1000) flight_step(s, sticks(1), kStep), ++steps;
   ASSERT_TRUE(s.landed);
@@ -147,6 +171,9 @@ TEST(Flight, HoldPullsAtMostOneAndAHalfMetresPerSecond) {
 
 TEST(Flight, GpsDiagonalStickAsksForRootTwoTimesSpeed) {
   FlightState s = StateBuilder().armed().flying(5).build();
+  // A point held before the stick moved is let go: centred again, the airframe
+  // must stop where it is, not fly back to it.
+  s.hold = glm::vec2(s.pos.x, s.pos.z);
   fly(s, sticks(0, 0, 1, 1), 1200);
   // Facing -z: forward is -z, right is +x.
   EXPECT_NEAR(s.vel.x, 5.0f, 0.05f);
@@ -198,6 +225,24 @@ TEST(Flight, GpsTiltLimitTakesTheClimbRateIntoAccount) {
   }
 }
 
+// Attitude mode: each stick asks its share of the airframe's 22° (not the 18° that
+// the GPS mode keeps to), forward and right positive, and no point is held.
+TEST(Flight, AttitudeSticksAskTheirShareOfTheMostTilt) {
+  struct Case {
+    float pitch;
+    float roll;
+  };
+  for (const Case& c : {Case{1, 0}, Case{0, 1}, Case{-0.53f, 0.53f}}) {
+    FlightState s = StateBuilder().armed().flying(20).atti().build();
+    s.hold = glm::vec2(s.pos.x, s.pos.z);
+    fly(s, sticks(0, 0, c.pitch, c.roll), 240);
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", roll " << c.roll);
+    EXPECT_NEAR(s.pitch, dead_band(0.06f, c.pitch) * 22.0f * kDegToRad, 1e-4f);
+    EXPECT_NEAR(s.roll, dead_band(0.06f, c.roll) * 22.0f * kDegToRad, 1e-4f);
+    EXPECT_FALSE(s.hold);
+  }
+}
+
 TEST(Flight, AttitudeModeDriftsWithTheAir) {
   FlightState s = StateBuilder().armed().flying(5).atti().wind({3, 0}).build();
   fly(s, sticks(0), 120 * 30);
@@ -228,6 +273,13 @@ TEST(Flight, GpsHoldLimitAgainstStrongWind) {
   }
 }
 
+// The turn rate follows the rudder with the airframe's own lag (0.15 s), not the tilt's.
+TEST(Flight, TurnRateFollowsTheRudderWithItsOwnLag) {
+  FlightState s = StateBuilder().armed().flying(5).build();
+  fly(s, sticks(0, 1), 18);
+  EXPECT_NEAR(s.yaw_vel, -75.0f * kDegToRad * (1.0f - std::exp(-1.0f)), 1e-3f);
+}
+
 TEST(Flight, YawIsNeverWrapped) {
   FlightState s = StateBuilder().armed().flying(5).build();
   fly(s, sticks(0, 1), 1200);
@@ -249,6 +301,9 @@ TEST(Flight, GustStaysWithinItsBounds) {
   EXPECT_LE(high, 3.75f);
   EXPECT_LT(low, 2.5f);
   EXPECT_GT(high, 3.5f);
+  // The two swells, worked out by hand at t = 2 s: 3 × (1 + 0.25 (0.6 sin 1.42 + 0.4 sin 3.86)).
+  s.t = 2.0f;
+  EXPECT_NEAR(wind_now(s).x, 3.0f * (1.0f + 0.25f * (0.6f * std::sin(1.42f) + 0.4f * std::sin(3.86f))), 1e-5f);
 }
 
 TEST(Flight, StickBeyondFullTravelIsLimited) {

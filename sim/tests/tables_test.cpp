@@ -93,6 +93,17 @@ TEST(Tables, EmptyObjectGivesEveryDefault) {
   EXPECT_EQ(numbers_of(*read_spec(compiled_drone_json())), numbers_of(defaults));
 }
 
+// Each key of the airframe table fills its own member: with every number distinct,
+// a key read into another member's place shows (the shipped values are the defaults).
+TEST(Tables, EveryAirframeKeyFillsItsOwnMember) {
+  const auto spec = read_spec(R"({"mass": 1, "span": 2, "arms": 3, "prop": 4, "max_tilt": 5,
+      "gps_tilt": 6, "tilt_tau": 7, "gps_speed": 8, "gps_gain": 9, "hold_gain": 10, "climb": 11,
+      "descent": 12, "vz_tau": 13, "yaw_rate": 14, "yaw_tau": 15, "drag": 16, "dead": 17})");
+  ASSERT_TRUE(spec);
+  const std::vector<float> want{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+  EXPECT_EQ(numbers_of(*spec), want);
+}
+
 struct SpecCase {
   const char* text;
   bool ok;

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fieldView, drawField, drawReplay, replayCount, markerMoved, CanvasTrail, TrailLine } from '../fieldmap.js';
+import { fieldView, drawField, drawDrone, drawReplay, replayCount, markerMoved, CanvasTrail, TrailLine } from '../fieldmap.js';
 import { COURSE } from './fixtures.js';
 
 // A 2D context that records what is drawn.
@@ -35,6 +35,32 @@ test('minimap labels are 11 px bold and every point and pad is labelled', () => 
   assert.deepEqual(labels, ['A', 'B', 'C', 'D', 'E', 'H', 'F', 'P']);
 });
 
+// Where a drawing call puts a point of the shape, through the transform last set.
+const through = ([, a, b, c, d, e, f], [x, y]) => [a * x + c * y + e, b * x + d * y + f].map((v) => Math.round(v * 1e9) / 1e9 + 0);
+
+test('the field drawing puts the circle, the pads, the labels and the pilot where the course has them', () => {
+  const g = recorder();
+  const { k, P } = drawField(g, { width: 220, height: 300 }, COURSE);
+  const call = (name, pred = () => true) => g.calls.find((c) => c[0] === name && pred(c));
+  assert.deepEqual(call('arc').slice(1, 4), [...P(0, -22.5), 7.5 * k], 'the circle');
+  const [hx, hy] = P(0, -15);
+  assert.deepEqual(call('fillRect', (c) => c[3] === 2 * k).slice(1), [hx - k, hy - k, 2 * k, 2 * k], 'pad H centred');
+  const [ax, ay] = P(0, -22.5);
+  assert.deepEqual(call('fillText', (c) => c[1] === 'A').slice(2), [ax + 4, ay - 3]);
+  const [px, py] = P(0, 0);
+  assert.deepEqual(call('fillRect', (c) => c[3] === 6).slice(1), [px - 3, py - 4, 6, 4], 'the pilot box stands on the position');
+});
+
+test('the airframe marker points its nose along the heading and leaves the transform as it found it', () => {
+  for (const [yaw, nose] of [[0, [100, 193]], [90, [93, 200]], [-90, [107, 200]], [180, [100, 207]]]) {
+    const g = recorder();
+    drawDrone(g, 100, 200, yaw);
+    const turned = g.calls.find((c) => c[0] === 'setTransform');
+    assert.deepEqual(through(turned, g.calls.find((c) => c[0] === 'moveTo').slice(1)), nose, `yaw ${yaw}`);
+    assert.deepEqual(g.calls.filter((c) => c[0] === 'setTransform').at(-1), ['setTransform', 1, 0, 0, 1, 0, 0]);
+  }
+});
+
 test('replay shows a fraction of the track with every fault mark', () => {
   const rec = [[0, 0, 0, -15, 0, 0], [1, 0, 2, -15, 0, 0], [2, 0, 4, -16, 0, 1], [3, 0, 4, -17, 10, 1]];
   const marks = [[0, -16, 1, 'U · x'], [1, -17, 1, 'U · y']];
@@ -47,6 +73,12 @@ test('replay shows a fraction of the track with every fault mark', () => {
   const g1 = recorder();
   assert.deepEqual(drawReplay(g1, { width: 300, height: 440 }, COURSE, rec, marks, 1), rec[3]);
   assert.equal(segments(g1) - segments(g0), 3);
+  // Each segment runs from the row before it on the field plane (x, z).
+  const { P } = fieldView({ width: 300, height: 440 }, COURSE);
+  const end = g1.calls.findIndex((c) => c[0] === 'lineTo' && c[1] === P(0, -16)[0] && c[2] === P(0, -16)[1]);
+  assert.deepEqual(g1.calls[end - 1], ['moveTo', ...P(0, -15)]);
+  const turned = g1.calls.find((c) => c[0] === 'setTransform');
+  assert.ok(Math.abs(turned[2] - Math.sin(-10 * Math.PI / 180)) < 1e-9, 'the marker turns with the row\'s heading');
   const crosses = (g) => g.calls.filter((c) => c[0] === '=strokeStyle' && c[1] === '#ef4444').length;
   assert.equal(crosses(none), 1, 'fault marks drawn without a track');
   assert.equal(drawReplay(recorder(), { width: 300, height: 440 }, COURSE, [], [], 1), null);
@@ -88,6 +120,7 @@ test('the canvas trail keeps in step with a trail that grows, drops its oldest p
     [() => { trail = [[5, -30], [5, -31]]; }, true],
     [() => { trail.length = 0; }, true],
     [() => { trail.push([1, -20]); }, true],
+    [() => { trail.push([2, -21], [2, -22]); trail.splice(0, 2); }, true],
   ];
   steps.forEach(([change, changed], i) => {
     change();

@@ -1,8 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { ringTarget, ringText, wantAlt, scaleTop, scaleLabels, barOffset } from '../guides.js';
-import { engine, state } from './fixtures.js';
+import { engine, state, COURSE, TOL } from './fixtures.js';
 
+const WIDE_H = { ...COURSE, pads: { ...COURSE.pads, H: { ...COURSE.pads.H, size: 3 } } };
 const leg = (over) => ({ t0: 0, x0: 1, y0: 4.2, z0: -15, yaw0: 0, hold: 0, ...over });
 
 test('ring targets by leg kind', () => {
@@ -18,6 +19,11 @@ test('ring targets by leg kind', () => {
     ['arc done', {}, leg({ do: 'arc', ty: 4, gate: 2, gates: [{ x: -7.5, z: -22.5 }, { x: 0, z: -30 }] }), null],
     ['emergency', {}, leg({ do: 'emergency', tx: 6, tz: -13 }), [6, 1, -13, 1]],
     ['land', {}, leg({ do: 'land', tx: 0, tz: -15 }), [0, 0.2, -15, 1]],
+    // The landing rings are as wide as pad H, whatever the position tolerance.
+    ['land on a wider pad H', { co: WIDE_H }, leg({ do: 'land', tx: 0, tz: -15 }), [0, 0.2, -15, 1.5]],
+    ['emergency over a wider pad H, paused higher', { co: WIDE_H, tol: { ...TOL, emerg_pause_alt: 1.4 } },
+      leg({ do: 'emergency', tx: 6, tz: -13 }), [6, 1.4, -13, 1.5]],
+    ['land, pad H without a size', { co: { ...COURSE, pads: {} } }, leg({ do: 'land', tx: 0, tz: -15 }), [0, 0.2, -15, 1]],
     ['arm', {}, leg({ do: 'arm' }), null],
     ['mode', {}, leg({ do: 'mode' }), null],
     ['call', {}, leg({ do: 'call' }), null],

@@ -119,7 +119,7 @@ test('the centre needs 72 still ticks; a drifting stick never lets it finish', (
   const gp = gamepad('X', [0, 0, 0, 0]);
   const t = setup([gp]);
   t.ps.begin();
-  t.ticks(300, (i) => { gp.axes[2] = 0.011 * (i % 2); });
+  t.ticks(300, (i) => { gp.axes[2] = 0.01 * (i % 2); });
   assert.equal(t.ps.step, 0);
   gp.axes[2] = 0.3;
   t.ticks(1);
@@ -149,12 +149,35 @@ test('a push must pass 0.5 for 36 ticks in a row; a release resets the hold', ()
   assert.deepEqual(t.ps.cfg.axes.thr, { axis: 1, sign: -1, mid: 0, hi: 0.9, lo: 0.9 });
 });
 
+test('starting over gives the centre and the first push their whole count of ticks', () => {
+  const gp = gamepad('X', [0, 0, 0, 0]);
+  const t = setup([gp]);
+  t.ps.begin();
+  t.ticks(60);
+  t.ps.begin();
+  t.ticks(71);
+  assert.equal(t.ps.step, 0);
+  t.ticks(1);
+  assert.equal(t.ps.step, 1);
+  gp.axes[1] = 0.9;
+  t.ticks(30);
+  gp.axes[1] = 0;
+  centre(t);
+  gp.axes[1] = 0.9;
+  t.ticks(35);
+  assert.equal(t.ps.step, 1);
+  t.ticks(1);
+  assert.equal(t.ps.step, 2);
+});
+
 test('an assigned axis is never offered again, however far it moves', () => {
   const { gp, t } = centred();
   hold(t, gp, 1, 1);
   gp.axes[1] = -1;
   gp.axes[0] = 0.6;
-  t.ticks(36);
+  t.ticks(35);
+  assert.equal(t.ps.step, 2, 'the next step counts its own 36 ticks');
+  t.ticks(1);
   assert.equal(t.ps.step, 3);
   assert.equal(t.ps.cfg.axes.yaw.axis, 0);
 });
@@ -193,14 +216,20 @@ test('widening grows the spans for 3 s, then the record is stored once with its 
   for (const [axis, value] of [[1, -0.8], [0, 0.7], [3, -0.6], [2, 0.9]]) hold(t, gp, axis, value);
   assert.equal(t.ps.step, WIDEN);
   assert.match(t.say(), /크게 빙글빙글 돌려/);
+  // The previews follow the sticks while the ends are measured too.
+  gp.axes.splice(0, 4, 0.95, -1, 0, 0);
+  t.ps.tick();
+  assert.deepEqual(t.root.els['.ps-l i'].style, { left: '95%', top: '5%' });
   // Circle the sticks, reaching the far ends on one side only.
   for (const raw of [[0.95, -1, 0.2, 0.4], [-0.5, 0.7, -0.6, -0.9]]) {
     gp.axes.splice(0, 4, ...raw);
     t.clock.ms += 1000;
     t.ps.tick();
   }
-  assert.equal(t.store.get(PAD_KEY), null, 'nothing stored before the end');
-  t.clock.ms += 1001;
+  t.clock.ms += 1000;
+  t.ps.tick();
+  assert.equal(t.store.get(PAD_KEY), null, 'nothing stored before the end, 3 s included');
+  t.clock.ms += 1;
   gp.axes.splice(0, 4, 0, 0, 0, 0);
   t.ps.tick();
   assert.equal(t.ps.step, DONE);
@@ -216,10 +245,10 @@ test('widening grows the spans for 3 s, then the record is stored once with its 
   }));
   assert.equal(t.say(), '다 맞췄어요 — 아래 두 칸이 막대와 똑같이 움직이는지 보세요');
   // The previews follow the calibrated functions.
-  gp.axes.splice(0, 4, 0.95, -1, 0, 0);
+  gp.axes.splice(0, 4, 0.95, -1, 0.9, 0);
   t.ps.tick();
   assert.deepEqual(t.root.els['.ps-l i'].style, { left: '95%', top: '5%' });
-  assert.deepEqual(t.root.els['.ps-r i'].style, { left: '50%', top: '50%' });
+  assert.deepEqual(t.root.els['.ps-r i'].style, { left: '95%', top: '50%' });
 });
 
 test('a calibration the storage refuses still drives the pad while the page is open, and says it is not kept', () => {
@@ -290,8 +319,9 @@ test('an axis that gives no number shows a dash and no marker, never "NaN"', () 
 test('while a calibration is under way another pad never stands in for the unplugged one', () => {
   // The second pad rests with a trigger axis at its far end, far from the first pad's centre.
   const other = gamepad('Y', [0, 0, -1, 0]);
-  for (const step of [1, WIDEN]) {
+  for (const step of [0, 1, WIDEN]) {
     const { gp, t } = centred();
+    if (step === 0) t.ps.begin();
     if (step === WIDEN) for (const axis of [1, 0, 3, 2]) hold(t, gp, axis, 1);
     assert.equal(t.ps.step, step);
     t.list.pads = [other];

@@ -29,10 +29,15 @@ class FakeElement {
   }
 }
 
-// A 2D context that keeps the names of the calls made on it.
+// A 2D context that keeps the names of the calls made on it, and in `made` the calls with their arguments.
 function drawings() {
   const calls = [];
-  return new Proxy({ calls }, { get: (t, k) => (k in t ? t[k] : () => calls.push(k)), set: () => true });
+  const made = [];
+  const call = (k) => (...a) => {
+    calls.push(k);
+    made.push([k, ...a]);
+  };
+  return new Proxy({ calls, made }, { get: (t, k) => (k in t ? t[k] : call(k)), set: () => true });
 }
 
 function fakePage() {
@@ -50,6 +55,7 @@ const { StickMonitor } = await import('../panels/stickmon.js');
 const { Minimap } = await import('../panels/minimap.js');
 const { AltitudeBar } = await import('../panels/altbar.js');
 const { COURSE } = await import('./fixtures.js');
+const { fieldView } = await import('../fieldmap.js');
 
 test('a task board frame writes only what changed', () => {
   const page = fakePage();
@@ -134,6 +140,23 @@ test('the minimap draws again only when the marker, the trail or the target show
     map.update(change(), run);
     assert.equal(g.calls.length > before, drawn, `frame ${i}`);
   });
+});
+
+test('the minimap rings the target of every leg flown to a point and marks the airframe where it stands', () => {
+  const page = fakePage();
+  Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  globalThis.ResizeObserver = class { observe() {} };
+  const { P } = fieldView({ width: 220, height: 300 }, COURSE);
+  for (const [kind, ringed] of [['goto', true], ['takeoff', true], ['emergency', true], ['land', true], ['hover', false]]) {
+    const map = new Minimap(COURSE);
+    const g = page.el('map').getContext();
+    g.made.length = 0;
+    map.update(state({ x: 3, z: -20, yaw: 0 }), { exam: engine({ leg: { do: kind, tx: 6, tz: -13 } }), trail: [] });
+    // At 3.45 px per m the ring keeps its least radius of 4 px.
+    const rings = g.made.filter(([k]) => k === 'arc').map((c) => c.slice(1, 4));
+    assert.deepEqual(rings, ringed ? [[...P(6, -13), 4]] : [], kind);
+    assert.deepEqual(g.made.find(([k]) => k === 'setTransform').slice(5), P(3, -20), kind);
+  }
 });
 
 test('the minimap shows the field as its background and draws only the marks over it', () => {

@@ -36,6 +36,7 @@ test('stick laws mirror the flight model in both modes', () => {
     ['a wanted climb rate wins over a wanted height', state(), { vy: 1, y: 0 }, { thr: lift(0.5) }],
     ['GPS: 1.5 m/s ahead (toward -z) at heading 0', state(), { vx: 0, vz: -1.5 }, { pitch: 0.349, roll: 0 }],
     ['GPS: ahead is -x with the nose at +90', state({ yaw: 90 }), { vx: -1.5, vz: 0 }, { pitch: 0.349, roll: 0 }],
+    ['GPS: right is -z with the nose at +90', state({ yaw: 90 }), { vx: 0, vz: -1.5 }, { pitch: 0, roll: 0.349 }],
     ['GPS: backward and right are negative pitch and positive roll', state(), { vx: 1, vz: 1 }, { pitch: lift(-0.2), roll: lift(0.2) }],
     ['a 90° heading error is limited to 0.8 before the lift', state(), { head: 90 }, { yaw: -0.814 }],
     ['a heading to the right turns right by 1.8/yaw_rate per degree', state(), { head: -10 }, { yaw: lift(0.24) }],
@@ -45,6 +46,7 @@ test('stick laws mirror the flight model in both modes', () => {
     ['ATTI at rest in a 2.5 m/s wind along +x leans into it', state({ mode: 'atti', wind: [2.5, 0] }), { vx: 0, vz: 0 }, { roll: lift(atan(-1.05)), pitch: 0 }],
     ['ATTI moving 1 m/s in still air brakes against its own drag', state({ mode: 'atti', vx: 1 }), { vx: 0, vz: 0 }, { roll: lift(atan(-1.4 + 0.42)) }],
     ['ATTI wanted velocity ahead at heading 0', state({ mode: 'atti' }), { vz: -1 }, { pitch: lift(atan(1.4)), roll: 0 }],
+    ['ATTI wanted velocity to the right with the nose at +90', state({ mode: 'atti', yaw: 90 }), { vx: 0, vz: -1 }, { roll: lift(atan(1.4)), pitch: 0 }],
     ['ATTI without a wind in the state counts calm', state({ mode: 'atti', wind: undefined }), { vx: 0, vz: 0 }, { roll: 0, pitch: 0 }],
   ];
   const p = new Pilot(SPEC, {});

@@ -85,6 +85,9 @@ test('two-stick gesture and hand-over thresholds', () => {
     [{ thr: -0.55, pitch: -0.55, yaw: -0.55, roll: 0.55 }, s, true],
     [{ thr: -0.55, pitch: -0.55, yaw: 0.55, roll: 0.55 }, s, false],
     [{ thr: -0.5, pitch: -0.55, yaw: 0.55, roll: -0.55 }, s, false],
+    [{ thr: -0.55, pitch: -0.5, yaw: 0.55, roll: -0.55 }, s, false],
+    [{ thr: -0.55, pitch: -0.55, yaw: 0.5, roll: -0.55 }, s, false],
+    [{ thr: -0.55, pitch: -0.55, yaw: -0.55, roll: 0.5 }, s, false],
     [{ thr: -0.55, pitch: -0.55, yaw: 0.55, roll: -0.55 }, state(), false],
     [{ thr: -0.55, pitch: -0.55, yaw: 0.55, roll: -0.55 }, null, false],
   ];

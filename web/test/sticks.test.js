@@ -73,6 +73,7 @@ test('a finger sets its stick directly, clamped to the unit circle', () => {
     [l, [0.3, -0.4], { yaw: 0.3, thr: -0.4 }],
     [r, [-0.5, 0.2], { roll: -0.5, pitch: 0.2 }],
     [l, [3, 0], { yaw: 1, thr: 0 }],
+    [l, [1.05, 0], { yaw: 1, thr: 0 }],
     [r, [2, 2], { roll: Math.SQRT1_2, pitch: Math.SQRT1_2 }],
     [l, [-6, -8], { yaw: -0.6, thr: -0.8 }],
   ];
