@@ -143,6 +143,32 @@ test('one window "main": title, maximised, 1600 Ã— 900 restored, at least 1024 Ã
   }
 });
 
+// The web engine hands the page one key event at a time, so on a machine drawing
+// fewer frames than the keyboard repeats, a held key's repeats queued for seconds.
+test('a held key reaches the page as one press, and a press after its release as another', async () => {
+  const scratch = scratchHome();
+  const xdotool = (...args) => execFileSync('xdotool', args);
+  try {
+    const run = await runProgram({
+      env: scratch.env, start: '/test/host/keys.html',
+      onMessage: (m) => {
+        if (m !== 'ready') return;
+        xdotool('windowfocus', '--sync', mainWindow());
+        xdotool('keydown', 'Up');
+        // Well past the keyboard's repeat delay, so the X server repeats the key.
+        setTimeout(() => {
+          xdotool('keyup', 'Up');
+          xdotool('key', 'Up');
+        }, 1500);
+      },
+    });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2 });
+  } finally {
+    scratch.remove();
+  }
+});
+
 test('the window stays on its own pages, the bridge answers only them, and a clicked web address opens outside', async () => {
   const scratch = scratchHome();
   const seen = [];

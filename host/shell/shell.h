@@ -75,6 +75,9 @@ void keep_to_own_pages(void* web_view, HostContext& host);
 // Each download from the page asks for a place to save it.
 void ask_where_downloads_go(void* web_context, void* window);
 
+// The keyboard's repeats of a held key never reach the page.
+void drop_key_repeats(void* web_view);
+
 // Closing the window first lets the page keep what it keeps when it is left.
 void let_page_finish_on_close(void* window, void* web_view);
 

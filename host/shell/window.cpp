@@ -156,6 +156,7 @@ bool open_main_window(ShellContext& shell, HostContext& host, std::string& error
   }
   install_bridge(content, shell, host);
   keep_to_own_pages(view, host);
+  drop_key_repeats(view);
   install_test_hooks(content, settings, shell);
   g_object_unref(settings);
 
