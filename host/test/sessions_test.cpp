@@ -49,6 +49,7 @@ TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
   const Case cases[] = {
       {"{", "기록을 읽지 못했어요"},
       {page_record() + "x", "기록을 읽지 못했어요"},
+      {page_record() + std::string("\0x", 2), "기록을 읽지 못했어요"},
       {"[1]", "기록 형식이 아니에요"},
       {R"({"session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":1,"session":"abc"})", "기록 형식이 아니에요"},
