@@ -348,6 +348,19 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
 }
 
+// The page opens a listed record by the name the listing gives: a name that is no
+// UTF-8 would reach it changed, and a backslash in a name reads as a separator.
+TEST_F(Sessions, ListingLeavesOutNamesThatCannotBeGivenBack) {
+  std::string r = os.records();
+  std::string rec = R"({"schema":"harben.sim.session/1"})";
+  put_file(r + "/a/one.json", rec, 100);
+  put_file(r + "/a\\one.json", R"({"schema":"harben.sim.session/1","other":1})", 101);
+  put_file(r + "/caf\xe9.json", rec, 102);
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(compact_json(listed.value()), R"([{"file":"a/one.json","schema":"harben.sim.session/1"}])");
+}
+
 TEST_F(Sessions, AFolderThatCannotBeListedHidesOnlyItsOwnRecords) {
   std::string r = os.records();
   for (const char* day : {"2026-03-01", "2026-03-02", "2026-03-03"})
