@@ -28,7 +28,7 @@ bench-host: host
 BENCH_SUITES += bench-host
 
 # libFuzzer targets over what the program reads from outside (host/fuzz), built
-# with clang in their own folder; the run rules are the sim's (fuzz_run).
+# with clang in their own folder and run by the shared rules (fuzz_run, Makefile).
 HOST_FUZZ_DIR := $(BUILD)/host-fuzz
 HOST_FUZZ_TARGETS := fuzz_json_text fuzz_record_names fuzz_record_file fuzz_bridge fuzz_sim_config
 HOST_FUZZ_TEST_SECONDS ?= 5
