@@ -9,12 +9,26 @@ export NODE_PATH := /usr/share/nodejs
 
 TEST_SUITES :=
 BENCH_SUITES :=
+FUZZ_SUITES :=
 
 # Sets the shell variable `tests` to the files a pattern names; a pattern that names
 # none fails the recipe, so a renamed test file never turns its suite into a silent pass.
 find_tests = tests=$$(compgen -G '$(1)') || { echo 'no test file matches $(1)' >&2; exit 1; }
 
-.PHONY: all setup web test test-suites bench bench-suites run serve clean
+# libFuzzer runs of the targets $(2) built in $(1)/fuzz, $(3) seconds each, keeping
+# what they find in the corpus folder $(4) of $(1); FUZZ_INPUTS_<target> names a
+# target's seeds and options, and the sources' seeds stay untouched.
+fuzz_run = $(foreach t,$(2),$(call fuzz_one,$(1),$(t),$(3),$(4)))
+fuzz_one = mkdir -p $(1)/$(4)/$(2); echo "fuzz: $(2) for $(3) s"; \
+  $(1)/fuzz/$(2) -max_total_time=$(3) -timeout=10 -print_final_stats=1 -artifact_prefix=$(1)/ \
+    $(1)/$(4)/$(2) $(FUZZ_INPUTS_$(2)) >$(1)/$(2).log 2>&1 || { cat $(1)/$(2).log; exit 1; }; \
+  grep -E '^(Done|stat::number_of_executed_units)' $(1)/$(2).log;
+# The short runs of `make test`: libFuzzer replays a whole corpus before its time
+# limit counts, so they start afresh from the seeds each time and only `make fuzz`
+# builds on what earlier runs found.
+fuzz_short_run = rm -rf $(1)/test-corpus; $(call fuzz_run,$(1),$(2),$(3),test-corpus)
+
+.PHONY: all setup web test test-suites bench bench-suites fuzz run serve clean
 all: web
 
 include sim/sim.mk
@@ -41,6 +55,8 @@ bench:
 	$(MAKE) --no-print-directory bench-suites
 
 bench-suites: $(BENCH_SUITES)
+
+fuzz: $(FUZZ_SUITES)
 
 run:
 	tools/setup.sh

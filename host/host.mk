@@ -26,3 +26,29 @@ bench-host: host
 	$(HOST_OUT)/bench_sessions_list
 	xvfb-run -a -s '-screen 0 1920x1080x24' node e2e/host/first-paint.bench.mjs
 BENCH_SUITES += bench-host
+
+# libFuzzer targets over what the program reads from outside (host/fuzz), built
+# with clang in their own folder and run by the shared rules (fuzz_run, Makefile).
+HOST_FUZZ_DIR := $(BUILD)/host-fuzz
+HOST_FUZZ_TARGETS := fuzz_json_text fuzz_record_names fuzz_record_file fuzz_bridge fuzz_sim_config
+HOST_FUZZ_TEST_SECONDS ?= 5
+HOST_FUZZ_SECONDS ?= 120
+FUZZ_INPUTS_fuzz_json_text := host/fuzz/seeds/json -dict=host/fuzz/host.dict
+FUZZ_INPUTS_fuzz_record_names := host/fuzz/seeds/names -dict=host/fuzz/host.dict
+FUZZ_INPUTS_fuzz_record_file := host/fuzz/seeds/record -dict=host/fuzz/host.dict
+FUZZ_INPUTS_fuzz_bridge := host/fuzz/seeds/bridge -dict=host/fuzz/host.dict
+FUZZ_INPUTS_fuzz_sim_config := host/fuzz/seeds/config -dict=host/fuzz/host.dict
+
+.PHONY: host-fuzz-build test-host-fuzz fuzz-host
+host-fuzz-build:
+	cmake -S host -B $(HOST_FUZZ_DIR) -DHOST_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+	cmake --build $(HOST_FUZZ_DIR) -j$(HOST_JOBS) --target host_fuzz
+
+test-host-fuzz: host-fuzz-build
+	$(call fuzz_short_run,$(HOST_FUZZ_DIR),$(HOST_FUZZ_TARGETS),$(HOST_FUZZ_TEST_SECONDS))
+TEST_SUITES += test-host-fuzz
+
+fuzz-host: host-fuzz-build
+	$(call fuzz_run,$(HOST_FUZZ_DIR),$(HOST_FUZZ_TARGETS),$(HOST_FUZZ_SECONDS),corpus)
+FUZZ_SUITES += fuzz-host

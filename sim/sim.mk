@@ -11,7 +11,7 @@ SIM_FUZZ_TARGETS := fuzz_spec fuzz_field fuzz_command
 SIM_FUZZ_TEST_SECONDS ?= 8
 SIM_FUZZ_SECONDS ?= 60
 
-.PHONY: sim-native test-sim sim-fuzz-build sim-fuzz-seeds test-fuzz fuzz bench-sim
+.PHONY: sim-native test-sim sim-fuzz-build sim-fuzz-seeds test-fuzz fuzz-sim bench-sim
 
 sim-native:
 	cmake -S sim -B $(SIM_NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -26,28 +26,9 @@ sim-fuzz-build:
 	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build $(SIM_FUZZ_DIR) -j4
 
-# Each target starts from the shipped tables or the seed commands and keeps what it
-# finds in the corpus folder $(2) of the build folder; the sources' seeds stay
-# untouched. The table targets start the whole module for every table they accept,
-# and libFuzzer replays a whole corpus before its time limit counts, so the short
-# runs of `make test` start afresh from the seeds each time and only `make fuzz`
-# builds on what earlier runs found.
-define sim_fuzz_run
-	for t in $(SIM_FUZZ_TARGETS); do \
-	  mkdir -p $(SIM_FUZZ_DIR)/$(2)/$$t; \
-	  case $$t in \
-	    fuzz_spec) seeds=$(SIM_FUZZ_DIR)/seeds/spec; extra=-dict=sim/fuzz/tables.dict ;; \
-	    fuzz_field) seeds=$(SIM_FUZZ_DIR)/seeds/field; extra=-dict=sim/fuzz/tables.dict ;; \
-	    fuzz_command) seeds=sim/fuzz/seeds/command; extra=-dict=sim/fuzz/command.dict ;; \
-	  esac; \
-	  echo "fuzz: $$t for $(1) s"; \
-	  log=$(SIM_FUZZ_DIR)/$$t.log; \
-	  $(SIM_FUZZ_DIR)/fuzz/$$t -max_total_time=$(1) -timeout=10 -print_final_stats=1 $$extra \
-	    -artifact_prefix=$(SIM_FUZZ_DIR)/ $(SIM_FUZZ_DIR)/$(2)/$$t $$seeds >$$log 2>&1 \
-	    || { cat $$log; exit 1; }; \
-	  grep -E '^(Done|stat::number_of_executed_units)' $$log; \
-	done
-endef
+FUZZ_INPUTS_fuzz_spec := $(SIM_FUZZ_DIR)/seeds/spec -dict=sim/fuzz/tables.dict
+FUZZ_INPUTS_fuzz_field := $(SIM_FUZZ_DIR)/seeds/field -dict=sim/fuzz/tables.dict
+FUZZ_INPUTS_fuzz_command := sim/fuzz/seeds/command -dict=sim/fuzz/command.dict
 
 # The table seeds: the shipped tables, and tables at the edge of what the scene can
 # build, one mutation away from what it cannot.
@@ -57,12 +38,12 @@ sim-fuzz-seeds:
 	cp web/course.json sim/fuzz/seeds/course/* $(SIM_FUZZ_DIR)/seeds/field/
 
 test-fuzz: sim-fuzz-build sim-fuzz-seeds
-	rm -rf $(SIM_FUZZ_DIR)/test-corpus
-	$(call sim_fuzz_run,$(SIM_FUZZ_TEST_SECONDS),test-corpus)
+	$(call fuzz_short_run,$(SIM_FUZZ_DIR),$(SIM_FUZZ_TARGETS),$(SIM_FUZZ_TEST_SECONDS))
 TEST_SUITES += test-fuzz
 
-fuzz: sim-fuzz-build sim-fuzz-seeds
-	$(call sim_fuzz_run,$(SIM_FUZZ_SECONDS),corpus)
+fuzz-sim: sim-fuzz-build sim-fuzz-seeds
+	$(call fuzz_run,$(SIM_FUZZ_DIR),$(SIM_FUZZ_TARGETS),$(SIM_FUZZ_SECONDS),corpus)
+FUZZ_SUITES += fuzz-sim
 
 bench-sim: sim-native
 	$(SIM_NATIVE)/bench/sim_core_bench --benchmark_min_time=0.2

@@ -175,11 +175,13 @@ size_t skip_value(std::string_view t, size_t at) {
 }
 
 // The parser would skip a byte-order mark; the texts read here never carry one, and
-// one means the text did not come from us.
+// one means the text did not come from us. It also takes a NUL byte for the end of
+// the text, so a value followed by NUL and anything at all would read; no JSON text
+// holds a NUL byte anywhere.
 bool readable(std::string_view text, int max_depth) {
   bool bom = text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
              static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
-  return !bom && nesting_within(text, max_depth);
+  return !bom && text.find('\0') == std::string_view::npos && nesting_within(text, max_depth);
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ Result<std::string> session_save(Os& os, std::string_view json) {
 }
 
 std::optional<Json> record_summary(const Os& os, const std::string& records_folder, const std::string& name) {
+  // The page opens a record by the name listed: one that is no UTF-8 would reach it
+  // changed, and a backslash in a file's name would name another file.
+  if (!is_utf8(name) || name.find('\\') != std::string::npos) return std::nullopt;
   Result<std::string> path = record_path(records_folder, name);
   if (!path.ok()) return std::nullopt;
   FileRead file = read_record(os, records_folder, path.value());

@@ -40,7 +40,9 @@ std::string sim_config(Os& os, const std::string& origin) {
     std::string text = compact_json(*reply);
     // A cache the user made read-only keeps what it holds; the replacing rename
     // would pass over the mark, which guards only the file's content.
-    if (cache && !os.is_read_only(*cache)) {
+    // Written compact, the answer may grow past what a cache may hold ("1e9" is
+    // written 1000000000.0); the last cache is kept rather than replaced by none.
+    if (cache && text.size() <= kMaxSimConfigBytes && !os.is_read_only(*cache)) {
       // The answer does not depend on the cache: its write failures are ignored.
       // Replaced whole, so a program killed while writing it keeps the last cache.
       os.create_folders(cache->substr(0, cache->rfind('/')));

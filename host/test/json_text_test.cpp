@@ -15,6 +15,8 @@ TEST(JsonText, ReadsExactlyOneValue) {
       {"\"x\"", true},
       {"{\"a\":1} x", false},
       {"{\"a\":1}{}", false},
+      {std::string("{\"a\":1}\0x", 9), false},
+      {std::string("[1]\0", 4), false},
       {"", false},
       {"{\"a\":", false},
       {"\xEF\xBB\xBF{}", false},

@@ -49,6 +49,7 @@ TEST_F(Sessions, SaveRefusesWithTheStoreMessages) {
   const Case cases[] = {
       {"{", "기록을 읽지 못했어요"},
       {page_record() + "x", "기록을 읽지 못했어요"},
+      {page_record() + std::string("\0x", 2), "기록을 읽지 못했어요"},
       {"[1]", "기록 형식이 아니에요"},
       {R"({"session":"abc"})", "기록 형식이 아니에요"},
       {R"({"schema":1,"session":"abc"})", "기록 형식이 아니에요"},
@@ -355,6 +356,19 @@ TEST_F(Sessions, ListingWalksTwoLevelsSkipsLinksAndOddFiles) {
   EXPECT_EQ(session_read(os, std::string("a/top\0/x.json", 13)).error(), "기록을 읽지 못했어요");
   for (const char* refused : {"../x.json", "x.JSON", "a:b.json"})
     EXPECT_EQ(session_read(os, refused).error(), "기록 파일이 아니에요") << refused;
+}
+
+// The page opens a listed record by the name the listing gives: a name that is no
+// UTF-8 would reach it changed, and a backslash in a name reads as a separator.
+TEST_F(Sessions, ListingLeavesOutNamesThatCannotBeGivenBack) {
+  std::string r = os.records();
+  std::string rec = R"({"schema":"harben.sim.session/1"})";
+  put_file(r + "/a/one.json", rec, 100);
+  put_file(r + "/a\\one.json", R"({"schema":"harben.sim.session/1","other":1})", 101);
+  put_file(r + "/caf\xe9.json", rec, 102);
+  auto listed = sessions_list(os);
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(compact_json(listed.value()), R"([{"file":"a/one.json","schema":"harben.sim.session/1"}])");
 }
 
 TEST_F(Sessions, AFolderThatCannotBeListedHidesOnlyItsOwnRecords) {

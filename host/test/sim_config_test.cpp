@@ -160,6 +160,21 @@ TEST_F(SimConfig, RepliesAndCachesPastTheBoundCountAsNone) {
   EXPECT_EQ(sim_config(os, nowhere()), settings_of_size(kMaxSimConfigBytes));
 }
 
+// The compact form can be longer than the reply ("1e9" is written 1000000000.0): one
+// past the bound would be no cache, so the last cache stays.
+TEST_F(SimConfig, AReplyWrittenPastTheBoundKeepsTheLastCache) {
+  const std::string cached = R"({"values":{"k":1}})";
+  put_file(cache(), cached);
+  std::string body = R"({"values":{"a":[1e9)";
+  while (body.size() < kMaxSimConfigBytes - 8) body += ",1e9";
+  server.reply.body = body + "]}}";
+  std::string answer = ask();
+  ASSERT_GT(answer.size(), kMaxSimConfigBytes);
+  EXPECT_EQ(answer.substr(0, 29), R"({"values":{"a":[1000000000.0,)");
+  EXPECT_EQ(slurp(cache()), cached);
+  EXPECT_EQ(sim_config(os, nowhere()), cached);
+}
+
 TEST_F(SimConfig, NoServerNoCacheGivesTheDefaultAndCreatesNothing) {
   std::string answer = sim_config(os, nowhere());
   EXPECT_EQ(answer, R"({"version":0,"values":{}})");
