@@ -169,6 +169,30 @@ test('a held key reaches the page as one press, and a press after its release as
   }
 });
 
+// The web engine hands some presses to the view twice; the second must not pass
+// for a repeat, or the next key pressed is lost.
+test('a key pressed while another is held reaches the page', async () => {
+  for (const [first, second] of [['Shift_L', 'Right'], ['w', 'a']]) {
+    const scratch = scratchHome();
+    try {
+      const run = await runProgram({
+        env: scratch.env, start: '/test/host/keys.html',
+        onMessage: (m) => {
+          if (m !== 'ready') return;
+          execFileSync('xdotool', ['windowfocus', '--sync', mainWindow()]);
+          for (const [action, key] of [['keydown', first], ['keydown', second], ['keyup', second], ['keyup', first]]) {
+            execFileSync('xdotool', [action, key]);
+          }
+        },
+      });
+      assert.equal(run.code, 0, run.stderr);
+      assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2 }, `${first} then ${second}`);
+    } finally {
+      scratch.remove();
+    }
+  }
+});
+
 test('the window stays on its own pages, the bridge answers only them, and a clicked web address opens outside', async () => {
   const scratch = scratchHome();
   const seen = [];

@@ -6,17 +6,22 @@
 // down and never needs a repeat, so the repeats stop here.
 #include <gtk/gtk.h>
 
-#include <set>
+#include <map>
 
 #include "shell.h"
 
 namespace {
 
-using HeldKeys = std::set<guint16>;  // hardware key codes
+// Hardware key codes of the keys down, each with the time of its press.
+using HeldKeys = std::map<guint16, guint32>;
 
 gboolean on_press(GtkWidget*, GdkEventKey* event, gpointer held) {
-  // A press of a key already down is the keyboard's repeat.
-  return !static_cast<HeldKeys*>(held)->insert(event->hardware_keycode).second;
+  // A later press of a key already down is the keyboard's repeat. The web engine
+  // hands some presses (a modifier's, say) to the view a second time with their own
+  // time: swallowing that one left the engine waiting, and the next key pressed
+  // never reached the page.
+  auto [key, fresh] = static_cast<HeldKeys*>(held)->try_emplace(event->hardware_keycode, event->time);
+  return !fresh && key->second != event->time;
 }
 
 gboolean on_release(GtkWidget*, GdkEventKey* event, gpointer held) {
