@@ -21,8 +21,10 @@ export function who(settings) {
 
 // The text without halves of characters (UTF-16 surrogates without their partner):
 // half of one is no text, and the desktop program refuses a record that carries it.
+// Whole pairs are matched first and kept; no look-behind, which older Safari cannot
+// even parse, and the whole page would fail to load.
 export function wholeCharacters(text) {
-  return String(text).replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '');
+  return String(text).replace(/[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g, (m) => (m.length === 2 ? m : ''));
 }
 
 // A typed learner name as stored: trimmed and cut to 30 UTF-16 code units, never
