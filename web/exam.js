@@ -243,7 +243,7 @@ export class DroneExam {
     if (!st.armed && this.wasAir && !st.landed) return this.stop('공중에서 시동이 꺼짐');
     this.wasAir = airborne;
     const kind = this.leg.do;
-    const rule = Object.hasOwn(LEG_RULES, kind) ? LEG_RULES[kind] : null;
+    const rule = Object.prototype.hasOwnProperty.call(LEG_RULES, kind) ? LEG_RULES[kind] : null;
     if (rule) rule(this, this.leg, st, stick ?? CENTRED, dt, sp);
     else this.nextLeg(st);
   }

@@ -94,7 +94,7 @@ export class Pilot {
     const leg = ex.leg;
     if (!leg || ex.done) return { ...CENTRED, arm: false };
     // Leg kinds come from the exam table: a kind such as "toString" is no law.
-    const fly = Object.hasOwn(LEGS, leg.do) ? LEGS[leg.do] : null;
+    const fly = Object.prototype.hasOwnProperty.call(LEGS, leg.do) ? LEGS[leg.do] : null;
     return fly ? fly(this, state, leg, ex.ex) : { ...CENTRED };
   }
 

@@ -36,7 +36,7 @@ export function sideOption(side) {
 function unreadValues(storedText, params) {
   const stored = readJson(storedText);
   if (!isPlainObject(stored)) return {};
-  const unread = Object.keys(SET_DEFAULTS).filter((k) => Object.hasOwn(stored, k)
+  const unread = Object.keys(SET_DEFAULTS).filter((k) => Object.prototype.hasOwnProperty.call(stored, k)
     && typeof stored[k] !== 'string' && !(URL_KEYS.includes(k) && params?.get(k)));
   return Object.fromEntries(unread.map((k) => [k, stored[k]]));
 }
