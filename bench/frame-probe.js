@@ -1,6 +1,6 @@
-// What the frame benchmarks share: the builds they set side by side, a count of
-// the WebGL calls a page makes, and a trace of the layouts that run inside a
-// frame's script.
+// What the frame benchmarks share: the builds they set side by side, the flights
+// they watch, a count of the WebGL calls a page makes, and a trace of the layouts
+// that run inside a frame's script.
 import fs from 'node:fs';
 
 // Today's page, and beside it the build that BENCH_BEFORE_WEB names (see
@@ -12,6 +12,21 @@ export function benchBuilds() {
   builds.push({ label: before ? 'after' : 'today', web: 'build/web' });
   return builds;
 }
+
+// Free practice on the trainer page, armed, climbed for 1.5 s and flying forward
+// from then on; answers the function that lets go of the stick.
+export async function flyForward(page) {
+  await page.evaluate(() => window.__drone.start('free'));
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('KeyW');
+  await page.waitForTimeout(1500);
+  await page.keyboard.up('KeyW');
+  await page.keyboard.down('ArrowUp');
+  return () => page.keyboard.up('ArrowUp');
+}
+
+// A demonstration of the full test, flown by the page's own pilot.
+export const startDemo = (page) => page.evaluate(() => window.__drone.start('demo'));
 
 // Vertex layout calls: a steady frame of a renderer that keeps its layouts in
 // vertex array objects makes none.

@@ -8,7 +8,9 @@
 // in turn, the one before the latest change first.
 import { openBrowser } from '../e2e/lib/browser.js';
 import { SKIP } from '../e2e/page-lib.js';
-import { benchBuilds, countWebGL, cpuText, glCallsPerFrame, ms, stats, traceFrames } from './frame-probe.js';
+import {
+  benchBuilds, countWebGL, cpuText, flyForward, glCallsPerFrame, ms, startDemo, stats, traceFrames,
+} from './frame-probe.js';
 import { startTimes } from './start-times.js';
 
 if (SKIP) {
@@ -61,16 +63,10 @@ async function bench({ label: build, web }) {
         `of them vertex layout ${gl.layoutPerFrame.toFixed(1)}; thread CPU per animation-frame callback ` +
         `(traced): ${cpuText(trace.cpuByFunction)}`);
     };
-    await measure('free practice, flying', async () => {
-      await page.evaluate(() => window.__drone.start('free'));
-      await page.keyboard.press('Enter');
-      await page.keyboard.down('KeyW');
-      await page.waitForTimeout(1500);
-      await page.keyboard.up('KeyW');
-      await page.keyboard.down('ArrowUp');
-    }, 8);
-    await page.keyboard.up('ArrowUp');
-    await measure('demonstration of the full test', () => page.evaluate(() => window.__drone.start('demo')), 15);
+    let letGo;
+    await measure('free practice, flying', async () => { letGo = await flyForward(page); }, 8);
+    await letGo();
+    await measure('demonstration of the full test', () => startDemo(page), 15);
   } finally {
     await b.close();
   }

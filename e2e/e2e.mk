@@ -17,6 +17,11 @@ bench-page: web bench-before
 	node bench/page-frame.js
 BENCH_SUITES += bench-page
 
+# Not a benchmark: where the controller's frame spends its time, function by function.
+.PHONY: profile-page
+profile-page: web
+	node bench/frame-profile.js
+
 # The whole test flown by the demonstration pilot in one run, in real time.
 .PHONY: bench-demo
 bench-demo: web
