@@ -235,3 +235,49 @@ test('1366 × 705, 1280 × 720 and 1024 × 640: the result sheet of a full test 
   }
   await page.close();
 });
+
+// Browser zoom on a display scaled by Windows: the screen's size in device pixels
+// shown at `ratio` device pixels per CSS pixel, as Ctrl and + or − set it.
+async function zoom(page, cdp, ratio, screen = { width: 1920, height: 1080 }) {
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: Math.floor(screen.width / ratio), height: Math.floor(screen.height / ratio), deviceScaleFactor: ratio, mobile: false,
+  });
+  await page.waitForFunction((r) => Math.abs(devicePixelRatio - r) < 1e-6, ratio);
+}
+
+// Each canvas's drawing buffer beside the device pixels it covers on the screen,
+// and whether they are the same to a pixel.
+function canvasPixels(ids) {
+  return ids.map((id) => {
+    const c = document.getElementById(id);
+    const r = c.getBoundingClientRect();
+    const covers = [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
+    return { id, buffer: [c.width, c.height], covers, sharp: Math.abs(c.width - covers[0]) <= 1 && Math.abs(c.height - covers[1]) <= 1 };
+  });
+}
+
+// Waits (a canvas takes its new size a frame or two after the layout) until every
+// buffer matches what its canvas covers, and asserts it.
+async function assertSharp(page, ids, where) {
+  const found = `(${canvasPixels})(${JSON.stringify(ids)})`;
+  await page.waitForFunction(`${found}.every((c) => c.sharp)`, null, { timeout: 10_000 }).catch(() => {});
+  const canvases = await page.evaluate(found);
+  assert.ok(canvases.every((c) => c.sharp), `${where}: ${JSON.stringify(canvases)}`);
+}
+
+test('zoomed to 150 %, 200 % and 125 % in a run: the 3D view, the minimap and the replay draw at the pixels they cover', { skip: SKIP }, async () => {
+  let cdp;
+  const page = await openTrainer(browsers.desktop, '', undefined, undefined, async (p) => {
+    cdp = await p.context().newCDPSession(p);
+    await zoom(p, cdp, 1.5);
+  });
+  await disqualifyInAir(page, async () => {
+    await assertSharp(page, ['scene', 'map'], 'at 150 %');
+    await zoom(page, cdp, 2);
+    await assertSharp(page, ['scene', 'map'], 'at 200 %');
+  });
+  await assertSharp(page, ['res-map'], 'the replay at 200 %');
+  await zoom(page, cdp, 1.25);
+  await assertSharp(page, ['scene', 'res-map'], 'the replay at 125 %');
+  await page.close();
+});
