@@ -281,3 +281,40 @@ test('zoomed to 150 %, 200 % and 125 % in a run: the 3D view, the minimap and th
   await assertSharp(page, ['scene', 'res-map'], 'the replay at 125 %');
   await page.close();
 });
+
+// Windows high contrast with a light theme, as the learner's system sets it.
+async function highContrast(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setEmulatedMedia', {
+    features: [{ name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'light' }],
+  });
+}
+
+// Pairs of a mark and its ground, each by its colour (alpha aside), as shown.
+function marksOnGrounds(pairs) {
+  const rgb = (sel, prop) => getComputedStyle(document.querySelector(sel))[prop].match(/[\d.]+/g).slice(0, 3).join(',');
+  return pairs.map(([mark, ground]) => ({ mark, ground, colours: [rgb(mark, 'backgroundColor'), rgb(ground, 'backgroundColor')] }));
+}
+
+test('Windows high contrast: the chosen settings, the stick knobs and dots and the altitude mark stand out, the minimap keeps its dark ground', { skip: SKIP }, async () => {
+  const pairs = {
+    desktop: [
+      ['[data-key="wind"] .sel', '[data-key="wind"] button:not(.sel)'],
+      ['#stickmon i', '#stickmon .box'],
+      ['#altbar .now', '#altbar'],
+      ['#altbar .band', '#altbar'],
+    ],
+    touch: [['#st-l .knob', '#st-l'], ['#st-r .knob', '#st-r']],
+  };
+  for (const [kind, shown] of Object.entries(pairs)) {
+    const page = await openTrainer(browsers[kind], '', undefined, undefined, highContrast);
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await waitState(page, '!s.landed && s.y > 3');
+    await page.waitForSelector('#altbar:not(.hidden)');
+    for (const { mark, ground, colours } of await page.evaluate(marksOnGrounds, shown)) {
+      assert.notEqual(colours[0], colours[1], `${kind}: ${mark} on ${ground}`);
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('map')).backgroundColor), 'rgba(15, 23, 42, 0.72)');
+    await page.close();
+  }
+});
