@@ -2,6 +2,7 @@
 // touches during a run leaves the window or covers another.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
 import { openTrainer, reopenWith, waitState, disqualifyInAir, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
 const browsers = desktopAndTouch();
@@ -318,3 +319,26 @@ test('Windows high contrast: the chosen settings, the stick knobs and dots and t
     await page.close();
   }
 });
+
+// The browser's minimum font size at its largest choice we met: the gauges grew no
+// wider with their type, and the altitude bar stood over their readings.
+function gaugeReadings() {
+  return [...document.querySelectorAll('#hud .g')]
+    .filter((g) => g.scrollWidth > g.clientWidth)
+    .map((g) => `${g.textContent}: ${g.scrollWidth} > ${g.clientWidth}`);
+}
+
+for (const touch of [false, true]) {
+  test(`${touch ? 'touch' : 'desktop'} 1280 × 720, minimum font size 24 px: the gauges hold their readings, clear of the altitude bar and the task board`, { skip: SKIP }, async () => {
+    const browser = await openBrowser({ hasTouch: touch, preferences: { webkit: { webprefs: { minimum_font_size: 24 } } } });
+    try {
+      const page = await hoverRun(browser, { width: 1280, height: 720 });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#hud .g small')).fontSize), '24px');
+      assert.deepEqual(await page.evaluate(gaugeReadings), []);
+      const near = (await page.evaluate(controlBoxes)).filter((x) => ['gauges', 'altitude bar', 'task board', 'minimap'].includes(x.name));
+      assert.deepEqual(overlaps(near), [], JSON.stringify(near));
+    } finally {
+      await browser.close();
+    }
+  });
+}

@@ -11,6 +11,12 @@ export class Hud {
     this.shown = null; // the state shown: frames between two states write nothing
     this.armed = undefined; // what the two buttons show
     this.atti = undefined;
+    // Larger type (a browser's minimum font size) widens the gauges; what stands
+    // beside them keeps clear by their width. Hidden, they measure 0.
+    new ResizeObserver(([e]) => {
+      const w = e.contentRect.width;
+      if (w) document.documentElement.style.setProperty('--gauges', `${Math.ceil(w)}px`);
+    }).observe($('hud'));
   }
 
   update(state) {
