@@ -301,6 +301,7 @@ test('Windows high contrast: the chosen settings, the stick knobs and dots and t
   const pairs = {
     desktop: [
       ['[data-key="wind"] .sel', '[data-key="wind"] button:not(.sel)'],
+      ['#arm', '#reset'],
       ['#stickmon i', '#stickmon .box'],
       ['#altbar .now', '#altbar'],
       ['#altbar .band', '#altbar'],
