@@ -2,6 +2,7 @@
 // touches during a run leaves the window or covers another.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { openBrowser } from './lib/browser.js';
 import { openTrainer, reopenWith, waitState, disqualifyInAir, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
 const browsers = desktopAndTouch();
@@ -235,3 +236,110 @@ test('1366 × 705, 1280 × 720 and 1024 × 640: the result sheet of a full test 
   }
   await page.close();
 });
+
+// Browser zoom on a display scaled by Windows: the screen's size in device pixels
+// shown at `ratio` device pixels per CSS pixel, as Ctrl and + or − set it.
+async function zoom(page, cdp, ratio, screen = { width: 1920, height: 1080 }) {
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: Math.floor(screen.width / ratio), height: Math.floor(screen.height / ratio), deviceScaleFactor: ratio, mobile: false,
+  });
+  await page.waitForFunction((r) => Math.abs(devicePixelRatio - r) < 1e-6, ratio);
+}
+
+// Each canvas's drawing buffer beside the device pixels it covers on the screen,
+// and whether they are the same to a pixel.
+function canvasPixels(ids) {
+  return ids.map((id) => {
+    const c = document.getElementById(id);
+    const r = c.getBoundingClientRect();
+    const covers = [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
+    return { id, buffer: [c.width, c.height], covers, sharp: Math.abs(c.width - covers[0]) <= 1 && Math.abs(c.height - covers[1]) <= 1 };
+  });
+}
+
+// Waits (a canvas takes its new size a frame or two after the layout) until every
+// buffer matches what its canvas covers, and asserts it.
+async function assertSharp(page, ids, where) {
+  const found = `(${canvasPixels})(${JSON.stringify(ids)})`;
+  await page.waitForFunction(`${found}.every((c) => c.sharp)`, null, { timeout: 10_000 }).catch(() => {});
+  const canvases = await page.evaluate(found);
+  assert.ok(canvases.every((c) => c.sharp), `${where}: ${JSON.stringify(canvases)}`);
+}
+
+test('zoomed to 150 %, 200 % and 125 % in a run: the 3D view, the minimap and the replay draw at the pixels they cover', { skip: SKIP }, async () => {
+  let cdp;
+  const page = await openTrainer(browsers.desktop, '', undefined, undefined, async (p) => {
+    cdp = await p.context().newCDPSession(p);
+    await zoom(p, cdp, 1.5);
+  });
+  await disqualifyInAir(page, async () => {
+    await assertSharp(page, ['scene', 'map'], 'at 150 %');
+    await zoom(page, cdp, 2);
+    await assertSharp(page, ['scene', 'map'], 'at 200 %');
+  });
+  await assertSharp(page, ['res-map'], 'the replay at 200 %');
+  await zoom(page, cdp, 1.25);
+  await assertSharp(page, ['scene', 'res-map'], 'the replay at 125 %');
+  await page.close();
+});
+
+// Windows high contrast with a light theme, as the learner's system sets it.
+async function highContrast(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setEmulatedMedia', {
+    features: [{ name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'light' }],
+  });
+}
+
+// Pairs of a mark and its ground, each by its colour (alpha aside), as shown.
+function marksOnGrounds(pairs) {
+  const rgb = (sel, prop) => getComputedStyle(document.querySelector(sel))[prop].match(/[\d.]+/g).slice(0, 3).join(',');
+  return pairs.map(([mark, ground]) => ({ mark, ground, colours: [rgb(mark, 'backgroundColor'), rgb(ground, 'backgroundColor')] }));
+}
+
+test('Windows high contrast: the chosen settings, the stick knobs and dots and the altitude mark stand out, the minimap keeps its dark ground', { skip: SKIP }, async () => {
+  const pairs = {
+    desktop: [
+      ['[data-key="wind"] .sel', '[data-key="wind"] button:not(.sel)'],
+      ['#arm', '#reset'],
+      ['#stickmon i', '#stickmon .box'],
+      ['#altbar .now', '#altbar'],
+      ['#altbar .band', '#altbar'],
+    ],
+    touch: [['#st-l .knob', '#st-l'], ['#st-r .knob', '#st-r']],
+  };
+  for (const [kind, shown] of Object.entries(pairs)) {
+    const page = await openTrainer(browsers[kind], '', undefined, undefined, highContrast);
+    await page.evaluate(() => window.__drone.start('item', ['hover']));
+    await waitState(page, '!s.landed && s.y > 3');
+    await page.waitForSelector('#altbar:not(.hidden)');
+    for (const { mark, ground, colours } of await page.evaluate(marksOnGrounds, shown)) {
+      assert.notEqual(colours[0], colours[1], `${kind}: ${mark} on ${ground}`);
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('map')).backgroundColor), 'rgba(15, 23, 42, 0.72)');
+    await page.close();
+  }
+});
+
+// The browser's minimum font size at its largest choice we met: the gauges grew no
+// wider with their type, and the altitude bar stood over their readings.
+function gaugeReadings() {
+  return [...document.querySelectorAll('#hud .g')]
+    .filter((g) => g.scrollWidth > g.clientWidth)
+    .map((g) => `${g.textContent}: ${g.scrollWidth} > ${g.clientWidth}`);
+}
+
+for (const touch of [false, true]) {
+  test(`${touch ? 'touch' : 'desktop'} 1280 × 720, minimum font size 24 px: the gauges hold their readings, clear of the altitude bar and the task board`, { skip: SKIP }, async () => {
+    const browser = await openBrowser({ hasTouch: touch, preferences: { webkit: { webprefs: { minimum_font_size: 24 } } } });
+    try {
+      const page = await hoverRun(browser, { width: 1280, height: 720 });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#hud .g small')).fontSize), '24px');
+      assert.deepEqual(await page.evaluate(gaugeReadings), []);
+      const near = (await page.evaluate(controlBoxes)).filter((x) => ['gauges', 'altitude bar', 'task board', 'minimap'].includes(x.name));
+      assert.deepEqual(overlaps(near), [], JSON.stringify(near));
+    } finally {
+      await browser.close();
+    }
+  });
+}

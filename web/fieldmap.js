@@ -67,15 +67,16 @@ export function drawField(g, cv, co) {
 }
 
 // The airframe marker at canvas point (px, py); canvas angles turn clockwise, so
-// yaw +90 (facing left) points the nose left.
+// yaw +90 (facing left) points the nose left. `scale` is the transform the canvas
+// is drawn with (buffer pixels per unit), which the marker leaves as it found it.
 const NOSE_PX = 7;
-export function drawDrone(g, px, py, yaw) {
+export function drawDrone(g, px, py, yaw, scale = 1) {
   // One transform set and reset rather than saved, moved, turned and restored: the
   // same matrix for far fewer calls, on a path the minimap takes in most frames.
   const a = (-yaw * Math.PI) / 180;
-  const cos = Math.cos(a);
-  const sin = Math.sin(a);
-  g.setTransform(cos, sin, -sin, cos, px, py);
+  const cos = scale * Math.cos(a);
+  const sin = scale * Math.sin(a);
+  g.setTransform(cos, sin, -sin, cos, scale * px, scale * py);
   g.fillStyle = '#ef4444';
   g.beginPath();
   g.moveTo(0, -NOSE_PX);
@@ -83,7 +84,7 @@ export function drawDrone(g, px, py, yaw) {
   g.lineTo(-5, 5);
   g.closePath();
   g.fill();
-  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.setTransform(scale, 0, 0, scale, 0, 0);
 }
 
 // Whether the marker at (px, py) facing yaw would stand a `still` px or more
@@ -178,9 +179,10 @@ export function replayCount(rows, upto) {
   return Math.max(1, Math.round(rows * upto));
 }
 
-// The flown track up to a fraction, coloured by item, with every fault mark.
+// The flown track up to a fraction, coloured by item, with every fault mark, on a
+// canvas of the size `cv` drawn at `scale` buffer pixels per unit.
 // Returns the row the marker stands on, or null without a track.
-export function drawReplay(g, cv, co, rec, marks, upto = 1) {
+export function drawReplay(g, cv, co, rec, marks, upto = 1, scale = 1) {
   const { P } = drawField(g, cv, co);
   const n = replayCount(rec.length, upto);
   g.lineWidth = 2;
@@ -203,6 +205,6 @@ export function drawReplay(g, cv, co, rec, marks, upto = 1) {
   }
   const row = rec[n - 1];
   if (!row) return null;
-  drawDrone(g, ...P(row[1], row[3]), row[4]);
+  drawDrone(g, ...P(row[1], row[3]), row[4], scale);
   return row;
 }

@@ -66,13 +66,18 @@ if (/\.test\.[cm]?js$/.test(process.argv[1] ?? '')) afterEach(reportPageErrors);
 // Starts the page server (build/web, or the folder `web` names, at "/",
 // e2e/fixtures at "/test/") and a browser with a fresh profile. Call close() in
 // the test's after hook. Options such as { hasTouch: true } are handed to the
-// browser context, except expectErrors (see above).
-export async function openBrowser({ web = 'build/web', expectErrors: everyPage = [], ...options } = {}) {
+// browser context, except expectErrors (see above) and preferences, the
+// browser's own settings a user sets, e.g. { webkit: { webprefs: { minimum_font_size: 20 } } }.
+export async function openBrowser({ web = 'build/web', expectErrors: everyPage = [], preferences, ...options } = {}) {
   const server = await startServer({
     '/': path.resolve(repo, web),
     '/test/': path.join(repo, 'e2e/fixtures'),
   });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drone-e2e-'));
+  if (preferences) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default/Preferences'), JSON.stringify(preferences));
+  }
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,

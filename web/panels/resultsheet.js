@@ -1,15 +1,18 @@
 // The result sheet: verdict, items with reasons, and a replay to scrub through.
 import { $, element, setText, show, hide } from '../dom.js';
 import { COLORS, drawReplay } from '../fieldmap.js';
+import { SharpCanvas } from '../sharpcanvas.js';
 import { verdict, subLine, itemRow, replayAt } from '../result.js';
 
 export class ResultSheet {
   constructor(course) {
     this.course = course;
     this.cv = $('res-map');
-    this.g = this.cv.getContext('2d');
     this.scrub = $('res-scrub');
     this.at = $('res-at');
+    // A buffer of a new size is cleared: the replay is drawn again where it stood.
+    this.sharp = new SharpCanvas(this.cv, () => this.replay(this.scrub.value / 1000));
+    this.g = this.sharp.g;
     this.run = null; // the run shown
     this.scrub.addEventListener('input', () => this.replay(this.scrub.value / 1000));
   }
@@ -41,7 +44,7 @@ export class ResultSheet {
   replay(upto = 1) {
     if (!this.run) return;
     const { track, marks, exam } = this.run;
-    const row = drawReplay(this.g, this.cv, this.course, track, marks, upto);
+    const row = drawReplay(this.g, this.sharp, this.course, track, marks, upto, this.sharp.scale);
     if (row) setText(this.at, replayAt(row, track[0][0], exam.list));
   }
 }

@@ -52,12 +52,13 @@ test('the field drawing puts the circle, the pads, the labels and the pilot wher
 });
 
 test('the airframe marker points its nose along the heading and leaves the transform as it found it', () => {
-  for (const [yaw, nose] of [[0, [100, 193]], [90, [93, 200]], [-90, [107, 200]], [180, [100, 207]]]) {
+  // On a canvas drawn at 2 buffer px per unit, every point lies twice as far out.
+  for (const [yaw, nose, scale = 1] of [[0, [100, 193]], [90, [93, 200]], [-90, [107, 200]], [180, [100, 207]], [90, [186, 400], 2]]) {
     const g = recorder();
-    drawDrone(g, 100, 200, yaw);
+    drawDrone(g, 100, 200, yaw, scale);
     const turned = g.calls.find((c) => c[0] === 'setTransform');
     assert.deepEqual(through(turned, g.calls.find((c) => c[0] === 'moveTo').slice(1)), nose, `yaw ${yaw}`);
-    assert.deepEqual(g.calls.filter((c) => c[0] === 'setTransform').at(-1), ['setTransform', 1, 0, 0, 1, 0, 0]);
+    assert.deepEqual(g.calls.filter((c) => c[0] === 'setTransform').at(-1), ['setTransform', scale, 0, 0, scale, 0, 0]);
   }
 });
 

@@ -128,8 +128,10 @@ test('the minimap draws again only when the marker, the trail or the target show
     [() => { run.trail.push([0.4, -15]); return at({ x: 0.15, yaw: 4.5 }); }, true],
     [() => { run.exam = goto; return at({ x: 0.15, yaw: 4.5 }); }, true],
     [() => at({ x: 0.15, yaw: 4.5 }), false],
-    // Laid out at 165 px wide on a display of 2 device px per px: 0.67 canvas px each.
-    [() => { globalThis.devicePixelRatio = 2; resized([{ contentRect: { width: 165 } }]); return at({ x: 0.3 }); }, false],
+    // Laid out at 165 px wide on a display of 2 device px per px: the buffer takes
+    // 330 px for the 220 units, which clears it, and a unit is 0.67 device px.
+    [() => { globalThis.devicePixelRatio = 2; resized([{ contentRect: { width: 165 } }]); return at({ x: 0.15, yaw: 4.5 }); }, true],
+    [() => at({ x: 0.3 }), false],
     [() => at({ x: 0.35 }), true],
     [() => null, true],
     [() => null, false],
