@@ -2,7 +2,7 @@
 // the record files and the web view's profile, driven by a page from its asset table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -190,6 +190,38 @@ test('a key pressed while another is held reaches the page', async () => {
     } finally {
       scratch.remove();
     }
+  }
+});
+
+// A key let go while another window has the keyboard sends its release there; the
+// next press of it must not pass for a repeat of the one held before.
+test('a key let go in another window reaches the page again when next pressed', async () => {
+  const scratch = scratchHome();
+  // Bounded, so a window that never comes fails the test instead of holding it up.
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 60_000 }).trim();
+  const other = spawn('xmessage', ['-geometry', '+0+0', 'other'], { stdio: 'ignore' });
+  try {
+    const run = await runProgram({
+      env: scratch.env, start: '/test/host/keys.html',
+      onMessage: (m) => {
+        if (m !== 'ready') return;
+        const otherWindow = xdotool('search', '--sync', '--onlyvisible', '--classname', 'xmessage').split('\n')[0];
+        xdotool('windowfocus', '--sync', mainWindow());
+        xdotool('keydown', 'Up');
+        xdotool('windowfocus', '--sync', otherWindow);
+        xdotool('keyup', 'Up');
+        xdotool('windowfocus', '--sync', mainWindow());
+        xdotool('key', 'Up');
+        xdotool('key', 'Up');
+      },
+    });
+    assert.equal(run.code, 0, run.stderr);
+    // The engine never saw the first release, so it marks the next press a repeat itself.
+    const { downs, ups } = run.messages.find((m) => m.keys).keys;
+    assert.deepEqual({ downs, ups }, { downs: 3, ups: 2 });
+  } finally {
+    other.kill();
+    scratch.remove();
   }
 });
 

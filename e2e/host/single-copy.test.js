@@ -5,6 +5,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 import readline from 'node:readline';
 import { mainWindow, runProgram, scratchHome } from './program.js';
 
@@ -136,6 +138,8 @@ for (const { how, bus: busOf } of BUSES) {
       const { code, messages, stderr } = await second;
       assert.equal(code, 0, stderr);
       assert.deepEqual(messages, ['ready', 'quit']);
+      // The copy that took over no longer says closing: a later start would wait for it.
+      assert.equal(fs.readFileSync(path.join(env.XDG_DATA_HOME, 'kr.harben.drone/instance.lock'), 'utf8'), '');
     } finally {
       bus.stop();
       scratch.remove();

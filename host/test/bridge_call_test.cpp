@@ -20,6 +20,7 @@ TEST(BridgeCall, ReadsNameAndArgumentsOrAnswersWhyNot) {
       // Without the key of the bridge script, nothing is taken.
       {R"({"name":"app_info","args":{}})", "! command bridge is not available to this page"},
       {R"({"key":"5f0c9a1e7b2d4c3a8e6f1a2b3c4d5e6e","name":"app_info"})", "! command bridge is not available to this page"},
+      {R"({"key":"4f0c9a1e7b2d4c3a8e6f1a2b3c4d5e6f","name":"app_info"})", "! command bridge is not available to this page"},
       {R"({"key":"5f0c9a1e7b2d4c3a8e6f1a2b3c4d5e6f0","name":"app_info"})", "! command bridge is not available to this page"},
       {R"({"key":["5f0c9a1e7b2d4c3a8e6f1a2b3c4d5e6f"],"name":"app_info"})", "! command bridge is not available to this page"},
       {"[1]", "! command bridge is not available to this page"},
@@ -34,6 +35,10 @@ TEST(BridgeCall, ReadsNameAndArgumentsOrAnswersWhyNot) {
     Result<Call> call = read_call(c.message, kKey);
     EXPECT_EQ(call.ok() ? call.value().name : "! " + call.error(), c.name_or_error) << c.message.substr(0, 60);
   }
+  // The arguments reach the command as the page sent them.
+  Result<Call> call = read_call(call_text(R"({"json":"{\"a\":[1]}","n":2})"), kKey);
+  ASSERT_TRUE(call.ok());
+  EXPECT_EQ(compact_json(call.value().args), R"({"json":"{\"a\":[1]}","n":2})");
 }
 
 TEST(BridgeCall, SizeIsCheckedFirst) {

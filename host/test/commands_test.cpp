@@ -93,6 +93,7 @@ TEST_F(Commands, SessionCommandsAnswerTextsAndErrors) {
   EXPECT_EQ(call("session_read", {{"name", "x.JSON"}}).second.error(), "기록 파일이 아니에요");
   EXPECT_EQ(call("session_save", {{"json", "[]"}}).second.error(), "기록 형식이 아니에요");
   EXPECT_EQ(call("sessions_open").second.value(), os.records());
+  EXPECT_EQ(os.opened, std::vector<std::string>{os.records()});
 }
 
 TEST_F(Commands, SimConfigAnswersLaterFromItsOwnTask) {

@@ -15,6 +15,8 @@ TEST(PosixOs, ReadFileReadsOnlyRegularFilesUpToTheBound) {
   put_file(dir + "/small", "12345");
   std::filesystem::create_symlink(dir + "/small", dir + "/link-to-small");
   std::filesystem::create_symlink("/dev/zero", dir + "/link-to-zero");
+  // A system file that says it is empty and then gives more.
+  std::filesystem::create_symlink("/proc/self/maps", dir + "/link-to-maps");
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
   struct Case { const char* name; size_t max_bytes; Fault fault; };
   const Case cases[] = {
@@ -22,6 +24,7 @@ TEST(PosixOs, ReadFileReadsOnlyRegularFilesUpToTheBound) {
       {"small", 4, Fault::too_large},
       {"link-to-small", 5, Fault::none},
       {"link-to-zero", 1 << 20, Fault::not_a_file},
+      {"link-to-maps", 5, Fault::too_large},
       {"pipe", 1 << 20, Fault::not_a_file},
       {"", 1 << 20, Fault::not_a_file},
       {"missing", 1 << 20, Fault::unreadable},

@@ -171,6 +171,7 @@ TEST(StorageRepair, KeepsEveryEntryThatCanStillBeReadAndRepairsOnlyOnce) {
        true,
        {"drone.set", "drone.pad", "drone.fly", "drone.sound"}},
       {"cut short", [](const std::string& d, const std::string&) { std::filesystem::resize_file(d, 6000); }, true, {}},
+      {"its first page garbled", [](const std::string& d, const std::string&) { garble_page(d, 1); }, true, {}},
       // A power cut that kept the key index from before the latest write: every page
       // is well formed, but the index sends a look-up of the flight time to its old
       // row, which is gone, and the engine finds the database malformed.
@@ -214,8 +215,25 @@ TEST(StorageRepair, LeavesAWholeDatabaseWithItsPendingLogAlone) {
   EXPECT_EQ(stored_items(s.database), page_items());
 }
 
-// Where a repair broken off by the test moved the damaged database.
+// A database another program holds cannot be looked at now, which says nothing of
+// damage: it is left to the engine, never moved aside.
+TEST(StorageRepair, LeavesADatabaseHeldByAnotherProgramAlone) {
+  Storage s;
+  write_storage(s.database, page_items());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(s.database.c_str(), &holder), SQLITE_OK);
+  exec(holder, "PRAGMA locking_mode=EXCLUSIVE");
+  exec(holder, "BEGIN EXCLUSIVE");
+  EXPECT_FALSE(repair_page_storage(s.database));
+  sqlite3_close(holder);
+  EXPECT_EQ(folder_names(s.folder), (std::vector<std::string>{"drone_localhost_0.localstorage"}));
+  EXPECT_EQ(stored_items(s.database), page_items());
+}
+
+// Where a repair broken off by the test moved the damaged database, and where an
+// earlier repair moved another.
 constexpr char kAside[] = ".damaged-20260101-120000";
+constexpr char kEarlierAside[] = ".damaged-20250101-120000";
 
 // A power cut or a kill at any step of a repair: the next start finds the damaged
 // database or its salvage, never nothing, and finishes the repair once.
@@ -253,6 +271,7 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     Items salvage = page_items();
     salvage.erase("drone.log");
     salvage["drone.sound"] = utf16(u"0");
+    put_file(s.database + kEarlierAside, "earlier");
     c.cut(s.database, salvage);
 
     std::optional<StorageRepair> repair = repair_page_storage(s.database);
@@ -260,6 +279,7 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     EXPECT_EQ(repair->kept_entries, salvage.size()) << c.what;
     EXPECT_FALSE(exists(s.database + "-wal")) << c.what;
     EXPECT_TRUE(exists(repair->aside + "-wal")) << c.what;
+    EXPECT_FALSE(exists(s.database + kEarlierAside + "-wal")) << c.what;
     Items stored = stored_items(s.database);
     EXPECT_EQ(keys(stored), keys(salvage)) << c.what;
     EXPECT_TRUE(stored == salvage) << c.what << ": values changed";

@@ -35,6 +35,33 @@ TEST(UserFolders, PageDataFollowsTheXdgDataFolderElseTheHomeFolder) {
   }
 }
 
+// The records go below the desktop's Documents folder as xdg-user-dirs names it;
+// an entry that names no absolute folder would put them wherever the program was
+// started, where the learner never finds them.
+TEST(UserFolders, DocumentsFollowTheUserDirsEntryElseTheHomeFolder) {
+  struct Case {
+    std::optional<std::string> user_dirs;
+    std::string folder;  // "~" for the home folder
+  };
+  const Case cases[] = {
+      {std::nullopt, "~/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n", "~/문서"},
+      {"XDG_DOCUMENTS_DIR=\"/data/문서\"", "/data/문서"},
+      {"XDG_DOCUMENTS_DIR=\"문서\"\n", "~/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/문서/\"\n", "~/문서"},
+      {"XDG_DOCUMENTS_DIR=\"/\"\n", "/"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/문서\"\n", "~/문서"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\nXDG_DOCUMENTS_DIR=\"docs\"\n", "~/문서"},
+  };
+  for (const Case& c : cases) {
+    ScratchOs os;
+    if (c.user_dirs) put_file(os.vars.at("XDG_CONFIG_HOME") + "/user-dirs.dirs", *c.user_dirs);
+    std::string home = os.vars.at("HOME");
+    std::string expected = c.folder[0] == '~' ? home + c.folder.substr(1) : c.folder;
+    EXPECT_EQ(documents_folder(os), expected) << c.user_dirs.value_or("-");
+  }
+}
+
 // The web engine keeps the page's storage in memory only when its folder cannot
 // take files, and says nothing: the program must find out for itself.
 TEST(UserFolders, AFolderTakesFilesOnlyWhenOneCanBeMadeInIt) {
