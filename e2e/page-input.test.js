@@ -31,6 +31,26 @@ test('flying keys act by physical key code, also with a Korean input method', { 
   await page.close();
 });
 
+test('a held key acts once; after the window lost the keyboard its next press acts, even marked a repeat', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free');
+  const key = (type, repeat = false) => page.evaluate(([t, r]) =>
+    window.dispatchEvent(new KeyboardEvent(t, { code: 'KeyM', key: 'm', repeat: r, bubbles: true })), [type, repeat]);
+  const mark = (await commands(page)).length;
+  await key('keydown');
+  await key('keydown', true);
+  // Let go in another window: the page never sees the release, and the web engine
+  // marks the next press a repeat.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await key('keydown', true);
+  await key('keyup');
+  // A release some systems swallow (with Command held on a Mac): the next press is
+  // not marked a repeat and acts.
+  await key('keydown');
+  await key('keydown');
+  assert.deepEqual(await commandsSince(page, mark), ['mode:atti', 'mode:gps', 'mode:atti', 'mode:gps']);
+  await page.close();
+});
+
 test('keys typed into the learner field are the field\'s; Escape still closes the menu', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await waitState(page, 's.landed && !s.armed');

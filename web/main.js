@@ -321,8 +321,17 @@ function keepFieldInView() {
 // whatever has the focus, open dialogs included, except a field being typed into:
 // its keys are the field's, only Escape still closes the menu.
 function wireKeys() {
+  // A press is passed over as a repeat only while the page saw its key go down and
+  // not up. A web engine that missed the release (the key let go while another
+  // window had the keyboard) marks the next press a repeat itself, and that Enter
+  // or Escape would be lost.
+  const held = new Set();
+  window.addEventListener('keyup', (e) => held.delete(e.code));
+  window.addEventListener('blur', () => held.clear());
   window.addEventListener('keydown', (e) => {
-    if (e.repeat || (typing(e) && e.code !== 'Escape')) return;
+    const repeat = e.repeat && held.has(e.code);
+    held.add(e.code);
+    if (repeat || (typing(e) && e.code !== 'Escape')) return;
     if (e.code === 'Enter') {
       // A focused button would also take Enter as its own click.
       if (e.target?.closest?.('button')) e.preventDefault();

@@ -163,7 +163,7 @@ test('a held key reaches the page as one press, and a press after its release as
       },
     });
     assert.equal(run.code, 0, run.stderr);
-    assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2 });
+    assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2, blurs: 0 });
   } finally {
     scratch.remove();
   }
@@ -186,7 +186,7 @@ test('a key pressed while another is held reaches the page', async () => {
         },
       });
       assert.equal(run.code, 0, run.stderr);
-      assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2 }, `${first} then ${second}`);
+      assert.deepEqual(run.messages.find((m) => m.keys).keys, { downs: 2, repeats: 0, ups: 2, blurs: 0 }, `${first} then ${second}`);
     } finally {
       scratch.remove();
     }
@@ -216,9 +216,11 @@ test('a key let go in another window reaches the page again when next pressed', 
       },
     });
     assert.equal(run.code, 0, run.stderr);
-    // The engine never saw the first release, so it marks the next press a repeat itself.
-    const { downs, ups } = run.messages.find((m) => m.keys).keys;
+    // The engine never saw the first release, so it marks the next press a repeat
+    // itself; the page, told that the window lost the keyboard, knows better.
+    const { downs, ups, blurs } = run.messages.find((m) => m.keys).keys;
     assert.deepEqual({ downs, ups }, { downs: 3, ups: 2 });
+    assert.ok(blurs > 0, 'the page is told that the window lost the keyboard');
   } finally {
     other.kill();
     scratch.remove();
