@@ -223,6 +223,7 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_WRITE_PROTECT, SaveFault::read_only},
       {ERROR_ACCESS_DENIED, SaveFault::no_permission},
       {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
+      {ERROR_DIRECTORY, SaveFault::not_a_folder},
       {ERROR_PATH_NOT_FOUND, SaveFault::folder_missing},
       {ERROR_SHARING_VIOLATION, SaveFault::in_use},
       {ERROR_LOCK_VIOLATION, SaveFault::in_use},
@@ -236,7 +237,7 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   std::string denied = os_error_text(ERROR_ACCESS_DENIED);
   EXPECT_GT(denied.size(), std::string(" (os error 5)").size());
   EXPECT_EQ(denied.substr(denied.size() - 13), " (os error 5)");
-  EXPECT_EQ(denied.find('\n'), std::string::npos);
+  EXPECT_EQ(denied.find_first_of("\r\n"), std::string::npos);
   SystemOs os;
   Status missing = os.write_new_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
