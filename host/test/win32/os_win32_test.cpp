@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -290,6 +291,13 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   std::string root = "C:\\link-fixture\\HarbenSim\\drone";
   ASSERT_TRUE(exists(root + "\\loop")) << "the folder link is made by the test runner";
   EXPECT_FALSE(SystemOs().is_plain_folder(root + "\\loop"));
+  // The listing itself marks the link, so no walk over it (the sweep of stale
+  // temporary files among them) ever goes through it.
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(SystemOs().list_folder(root, entries));
+  auto loop = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.name == "loop"; });
+  ASSERT_NE(loop, entries.end());
+  EXPECT_EQ(loop->kind, DirEntry::Kind::link);
   put_file(root + "\\r0.json", kRecord, 1700000004);
   put_file(root + "\\a\\r1.json", kRecord, 1700000003);
   put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
