@@ -104,6 +104,23 @@ TEST_F(RecordsTest, ADeepKoreanDocumentsFolderKeepsItsRecords) {
   remove_all(profile);
 }
 
+// Documents moved to the root of a drive, as Windows allows: the records folder is
+// then right below the root, its path as the learner is shown it a plain one.
+TEST_F(RecordsTest, ADocumentsFolderAtADriveRootKeepsPlainPaths) {
+  remove_all("C:\\HarbenSim");
+  DocumentsFolderSetting drive_root(L"C:\\");
+  ASSERT_EQ(documents_known_folder(), "C:\\");
+  Result<std::string> folder = sessions_dir(os);
+  Result<std::string> saved = session_save(os, kRecord);
+  std::string files = listed_files(os);
+  remove_all("C:\\HarbenSim");
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(folder.value(), "C:\\HarbenSim\\drone");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value(), "C:\\HarbenSim\\drone\\" + windows_path(kRecordName));
+  EXPECT_EQ(files, kRecordName + " ");
+}
+
 TEST_F(RecordsTest, SavingTwiceReplacesAndLeavesNoTemporaryFile) {
   std::string second = kRecord;
   second.replace(second.find("\"exam\""), 6, "\"item\"");
