@@ -119,7 +119,9 @@ Result<std::string> sessions_dir(const Os& os) {
   std::optional<std::string> base = documents_folder(os);
   if (!base) base = app_config_folder(os);
   if (!base) return Result<std::string>::fail("unknown path");
-  return Result<std::string>::ok(*base + kPathSeparator + "HarbenSim" + kPathSeparator + "drone");
+  // Documents moved to the root of a drive ("D:\") ends in the separator already.
+  if (base->empty() || base->back() != kPathSeparator[0]) *base += kPathSeparator;
+  return Result<std::string>::ok(*base + "HarbenSim" + kPathSeparator + "drone");
 }
 
 Result<std::string> session_save(Os& os, std::string_view json) {

@@ -28,6 +28,7 @@ TEST(HttpClientWinHttp, ReadsOneJsonValueBelowStatus400) {
   const Case cases[] = {
       {200, R"({"version":3,"values":{"b":1}})", true},
       {203, "[1]", true},
+      {400, R"({"values":{}})", false},
       {404, R"({"values":{}})", false},
       {500, "{}", false},
       {200, R"({"values":{}} trailing)", false},

@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <utility>
@@ -101,6 +102,23 @@ TEST_F(RecordsTest, ADeepKoreanDocumentsFolderKeepsItsRecords) {
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read.value(), kRecord);
   remove_all(profile);
+}
+
+// Documents moved to the root of a drive, as Windows allows: the records folder is
+// then right below the root, its path as the learner is shown it a plain one.
+TEST_F(RecordsTest, ADocumentsFolderAtADriveRootKeepsPlainPaths) {
+  remove_all("C:\\HarbenSim");
+  DocumentsFolderSetting drive_root(L"C:\\");
+  ASSERT_EQ(documents_known_folder(), "C:\\");
+  Result<std::string> folder = sessions_dir(os);
+  Result<std::string> saved = session_save(os, kRecord);
+  std::string files = listed_files(os);
+  remove_all("C:\\HarbenSim");
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(folder.value(), "C:\\HarbenSim\\drone");
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value(), "C:\\HarbenSim\\drone\\" + windows_path(kRecordName));
+  EXPECT_EQ(files, kRecordName + " ");
 }
 
 TEST_F(RecordsTest, SavingTwiceReplacesAndLeavesNoTemporaryFile) {
@@ -223,6 +241,7 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_WRITE_PROTECT, SaveFault::read_only},
       {ERROR_ACCESS_DENIED, SaveFault::no_permission},
       {ERROR_ALREADY_EXISTS, SaveFault::not_a_folder},
+      {ERROR_DIRECTORY, SaveFault::not_a_folder},
       {ERROR_PATH_NOT_FOUND, SaveFault::folder_missing},
       {ERROR_SHARING_VIOLATION, SaveFault::in_use},
       {ERROR_LOCK_VIOLATION, SaveFault::in_use},
@@ -236,7 +255,7 @@ TEST(Win32Os, ErrorTextsAreTheSystemsMessageAndCode) {
   std::string denied = os_error_text(ERROR_ACCESS_DENIED);
   EXPECT_GT(denied.size(), std::string(" (os error 5)").size());
   EXPECT_EQ(denied.substr(denied.size() - 13), " (os error 5)");
-  EXPECT_EQ(denied.find('\n'), std::string::npos);
+  EXPECT_EQ(denied.find_first_of("\r\n"), std::string::npos);
   SystemOs os;
   Status missing = os.write_new_file(documents_known_folder() + "\\no such folder\\x.json", "x", false);
   EXPECT_EQ(missing.error, os_error_text(ERROR_PATH_NOT_FOUND));
@@ -289,6 +308,13 @@ TEST_F(RecordsTest, ListingGoesTwoLevelsDownAndNeverThroughALink) {
   std::string root = "C:\\link-fixture\\HarbenSim\\drone";
   ASSERT_TRUE(exists(root + "\\loop")) << "the folder link is made by the test runner";
   EXPECT_FALSE(SystemOs().is_plain_folder(root + "\\loop"));
+  // The listing itself marks the link, so no walk over it (the sweep of stale
+  // temporary files among them) ever goes through it.
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(SystemOs().list_folder(root, entries));
+  auto loop = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.name == "loop"; });
+  ASSERT_NE(loop, entries.end());
+  EXPECT_EQ(loop->kind, DirEntry::Kind::link);
   put_file(root + "\\r0.json", kRecord, 1700000004);
   put_file(root + "\\a\\r1.json", kRecord, 1700000003);
   put_file(root + "\\a\\b\\r2.json", kRecord, 1700000002);
