@@ -14,7 +14,7 @@ export class Minimap {
     this.g = this.sharp.g;
     this.field = null; // the field's picture under the marks, and its address
     this.fieldUrl = null;
-    this.drawField();
+    this.paintGround();
     // What the map was drawn from: a frame that shows the same draws nothing.
     this.tx = undefined;
     this.tz = undefined;
@@ -27,7 +27,7 @@ export class Minimap {
   // under the canvas as its background, so that a drawing clears and draws only
   // the marks. Copied under them instead, it cost a frame that moved the marker
   // more than all the rest.
-  drawField() {
+  paintGround() {
     const field = element('canvas');
     field.width = this.cv.width;
     field.height = this.cv.height;
@@ -47,7 +47,7 @@ export class Minimap {
   // The buffer took a new size, which cleared it: the field is drawn for it, and
   // the next frame draws the marks again.
   fitted() {
-    this.drawField();
+    this.paintGround();
     this.marker = undefined;
   }
 
