@@ -8,7 +8,15 @@ class FakeElement {
     this.writes = writes;
     this.text = '';
     this.children = [];
-    this.classList = { toggle: () => writes.push('class') };
+    this.className = '';
+    this.classes = new Set();
+    const classList = (on) => (c, force = on ?? !this.classes.has(c)) => {
+      writes.push('class');
+      if (force) this.classes.add(c);
+      else this.classes.delete(c);
+    };
+    this.classList = { toggle: classList(), add: classList(true), remove: classList(false), contains: (c) => this.classes.has(c) };
+    this.listeners = {};
     this.style = new Proxy({}, { set: (t, k, v) => { writes.push(`style.${k}`); t[k] = v; return true; } });
     this.g = null;
   }
@@ -21,6 +29,8 @@ class FakeElement {
   get textContent() { return this.text; }
   set textContent(t) { this.writes.push('text'); this.text = t; }
   replaceChildren(...els) { this.writes.push('children'); this.children = els; }
+  append(...els) { this.children.push(...els); }
+  addEventListener(type, fn) { this.listeners[type] = fn; }
   querySelectorAll() { return [new FakeElement(this.writes), new FakeElement(this.writes)]; }
   querySelector() { return new FakeElement(this.writes); }
   get firstElementChild() {
@@ -54,6 +64,10 @@ const { TaskBoard } = await import('../panels/taskboard.js');
 const { StickMonitor } = await import('../panels/stickmon.js');
 const { Minimap } = await import('../panels/minimap.js');
 const { AltitudeBar } = await import('../panels/altbar.js');
+const { Hud } = await import('../panels/hud.js');
+const { ResultSheet } = await import('../panels/resultsheet.js');
+const { DroneExam } = await import('../exam.js');
+const { COLORS } = await import('../fieldmap.js');
 const { COURSE } = await import('./fixtures.js');
 const { fieldView } = await import('../fieldmap.js');
 
@@ -215,5 +229,129 @@ test('the task board meters follow a new leg or reference height over the same s
     change();
     board.update(s, exam);
     assert.deepEqual(meters(), want);
+  }
+});
+
+test('the task board head and list follow each change of item, step, instruction or run', () => {
+  const page = fakePage();
+  const board = new TaskBoard();
+  const shown = () => [
+    ...['task-item', 'task-step', 'task-say'].map((id) => page.el(id).textContent),
+    page.el('task-list').children.map((li) => [li.textContent, li.className]),
+  ];
+  const twoItems = engine({ list: [item('이륙 비행'), item('착륙')] });
+  // Another item chosen from the menu before the first run's first leg began.
+  const otherTwo = engine({ list: [item('공중 정지비행 (호버링)'), item('원주 비행')] });
+  const oneItem = engine({ list: [item('비상조작')] });
+  const frames = [
+    // exam, change, shown
+    [twoItems, () => {}, ['1. 이륙 비행', '1/3', '', [['이륙 비행', 'now'], ['착륙', '']]]],
+    [otherTwo, () => {}, ['1. 공중 정지비행 (호버링)', '1/3', '', [['공중 정지비행 (호버링)', 'now'], ['원주 비행', '']]]],
+    [otherTwo, () => { otherTwo.j = 1; }, ['1. 공중 정지비행 (호버링)', '2/3', '', [['공중 정지비행 (호버링)', 'now'], ['원주 비행', '']]]],
+    [otherTwo, () => { otherTwo.say = '실격 — 시험장 밖으로 나감'; }, ['1. 공중 정지비행 (호버링)', '2/3', '실격 — 시험장 밖으로 나감', [['공중 정지비행 (호버링)', 'now'], ['원주 비행', '']]]],
+    [oneItem, () => {}, ['1. 비상조작', '1/3', '', [['비상조작', 'now']]]],
+  ];
+  frames.forEach(([exam, change, want], i) => {
+    change();
+    board.update(state(), exam);
+    assert.deepEqual(shown(), want, `frame ${i}`);
+  });
+});
+
+test('the gauges and the arming and mode buttons show every new state', () => {
+  const page = fakePage();
+  globalThis.ResizeObserver = class { observe() {} };
+  globalThis.addEventListener = () => {};
+  const hud = new Hud();
+  const shown = () => [
+    ...['h-alt', 'h-spd', 'h-yaw', 'h-mode', 'h-wind'].map((id) => page.el(id).textContent),
+    ...['arm', 'mode'].map((id) => [page.el(id).textContent, page.el(id).classList.contains('on')]),
+  ];
+  const frames = [
+    // state, shown
+    [state({ y: 4.04, vx: 3, vz: -4, yaw: 12.5, wind: [1.2, 0.5] }),
+      ['4.0', '5.0', '-12', 'GPS', '1.3', ['⏹ 시동 끄기', true], ['모드: GPS', false]]],
+    [state({ y: 0, landed: true, armed: false, mode: 'atti', yaw: -12.5, wind: [0, 0] }),
+      ['0.0', '0.0', '13', '자세', '0.0', ['🔑 시동', false], ['모드: 자세(ATTI)', true]]],
+    [state({ y: 11.26, vx: 0.5, yaw: -12.5 }),
+      ['11.3', '0.5', '13', 'GPS', '0.0', ['⏹ 시동 끄기', true], ['모드: GPS', false]]],
+  ];
+  frames.forEach(([s, want], i) => {
+    hud.update(s);
+    assert.deepEqual(shown(), want, `state ${i}`);
+  });
+});
+
+test('the altitude mark turns red only past the band; the band and the scale follow the leg and the bar', () => {
+  const page = fakePage();
+  let resized = null;
+  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
+  Object.assign(document.getElementById('altbar'), { clientHeight: 230 });
+  const bar = new AltitudeBar(0.5);
+  const exam = engine({ leg: { do: 'hover', ty: 4 } });
+  const zero = () => bar.scale.children.find((s) => s.textContent === '0');
+  const shown = () => [
+    page.el('altbar').classList.contains('hidden'), bar.band.classList.contains('hidden') ? 'no band' : bar.band.style.cssText,
+    bar.now.classList.contains('bad'), bar.now.firstElementChild.textContent, zero()?.style.top,
+  ];
+  const frames = [
+    // change, height, shown: bar hidden, band, mark red, label, offset of the scale's 0
+    [() => {}, 4.5, [false, 'top:100.625px;height:28.75px', false, '4.5m', '230px']],
+    [() => {}, 4.51, [false, 'top:100.625px;height:28.75px', true, '4.5m', '230px']],
+    [() => { exam.leg = { do: 'hover', ty: 4.5 }; }, 4.51, [false, 'top:86.25px;height:28.75px', false, '4.5m', '230px']],
+    [() => { exam.leg = { do: 'takeoff', tx: 0, tz: -15 }; }, 4.51, [false, 'no band', false, '4.5m', '230px']],
+    [() => resized([{ contentRect: { height: 460 } }]), 4.51, [false, 'no band', false, '4.5m', '460px']],
+    [() => {}, { y: 0, landed: true }, [true, 'no band', false, '4.5m', '460px']],
+  ];
+  frames.forEach(([change, at, want], i) => {
+    change();
+    bar.update(state(typeof at === 'number' ? { y: at } : at), exam, true);
+    assert.deepEqual(shown(), want, `frame ${i}`);
+  });
+});
+
+test('the result sheet shows each run afresh: verdict colour, retry button, item rows and the replay slider', () => {
+  const page = fakePage();
+  globalThis.ResizeObserver = class { observe() {} };
+  Object.assign(document.getElementById('res-map'), { width: 300, height: 440 });
+  const sheet = new ResultSheet(COURSE);
+  // Rows [t, x, y, z, yaw, item index].
+  const track = [[10, 0, 0, -15, 0, 0], [20, 0, 4, -15, 0, 0], [30, 0, 4, -22.5, 0, 1]];
+  const finished = (results, over = {}) => engine({
+    done: true, fill: DroneExam.prototype.fill, ...over,
+    list: results.map(([title, result, why = []], i) => item(title, { result, why, side: i ? -1 : 1, say: '{dir} {p1}' })),
+  });
+  const textOf = (el) => (typeof el === 'string' ? el : el.textContent + el.children.map(textOf).join(''));
+  const rows = () => page.el('res-table').children.slice(1).map((tr) => [
+    tr.className, tr.children[0].children[0].style.background, textOf(tr.children[0]),
+    tr.children[1].textContent, tr.children[2].children.map((w) => [w.textContent, w.className]),
+  ]);
+  const shown = () => [page.el('res-badge').className, page.el('res-wrong').classList.contains('hidden'), rows()];
+  const runs = [
+    // exam, kind, shown: badge class, "U 항목만 다시" hidden, rows
+    [finished([['이륙 비행', 'S'], ['원주 비행', 'U', ['고도 벗어남']]]), 'item', ['badge bad', false, [
+      ['S', COLORS[0], '이륙 비행왼쪽 B', '✓ S', [['기준 안에서 마침', 'fine']]],
+      ['U', COLORS[1], '원주 비행오른쪽 D', '✗ U', [['✗ 고도 벗어남', 'why']]],
+    ]]],
+    [finished([['이륙 비행', 'S'], ['원주 비행', 'S']]), 'exam', ['badge good', true, [
+      ['S', COLORS[0], '이륙 비행왼쪽 B', '✓ S', [['기준 안에서 마침', 'fine']]],
+      ['S', COLORS[1], '원주 비행오른쪽 D', '✓ S', [['기준 안에서 마침', 'fine']]],
+    ]]],
+    [finished([['이륙 비행', 'S'], ['원주 비행', null]], { fail: '시험장 밖으로 나감' }), 'demo', ['badge bad', true, [
+      ['S', COLORS[0], '이륙 비행왼쪽 B', '✓ S', [['기준 안에서 마침', 'fine']]],
+      ['', COLORS[1], '원주 비행오른쪽 D', '—', [['하지 못함', 'mut']]],
+    ]]],
+  ];
+  for (const [exam, kind, want] of runs) {
+    sheet.show({ exam, startedAs: { kind }, sec: 20, track, marks: [] });
+    assert.deepEqual([sheet.scrub.value, page.el('res-at').textContent], [1000, '20초 · 높이 4.0m · 원주 비행'], kind);
+    assert.deepEqual(shown(), want, kind);
+    assert.deepEqual(page.el('res-table').children[0].children.map((th) => th.textContent), ['항목', '결과', '이렇게 보았어요']);
+    // Scrubbed back, the next sheet opens at the whole flight again.
+    for (const [value, at] of [[500, '10초 · 높이 4.0m · 이륙 비행'], [0, '0초 · 높이 0.0m · 이륙 비행']]) {
+      sheet.scrub.value = value;
+      sheet.scrub.listeners.input();
+      assert.equal(page.el('res-at').textContent, at, `${kind} at ${value}`);
+    }
   }
 });
