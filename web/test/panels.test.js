@@ -56,6 +56,7 @@ function fakePage() {
   globalThis.document = {
     getElementById: (id) => els.get(id) ?? els.set(id, new FakeElement(writes)).get(id),
     createElement: () => new FakeElement(writes),
+    querySelectorAll: () => [],
   };
   return { writes, el: (id) => els.get(id) };
 }
@@ -68,6 +69,7 @@ const { Hud } = await import('../panels/hud.js');
 const { ResultSheet } = await import('../panels/resultsheet.js');
 const { DroneExam } = await import('../exam.js');
 const { COLORS } = await import('../fieldmap.js');
+const { Menu } = await import('../panels/menu.js');
 const { COURSE } = await import('./fixtures.js');
 const { fieldView } = await import('../fieldmap.js');
 
@@ -354,4 +356,39 @@ test('the result sheet shows each run afresh: verdict colour, retry button, item
       assert.equal(page.el('res-at').textContent, at, `${kind} at ${value}`);
     }
   }
+});
+
+test('the menu starts the item or its demonstration, opens and closes the item box, and shows the learner\'s last five runs', () => {
+  const page = fakePage();
+  const settings = { values: { learner: 'kim' }, set(k, v) { this.values[k] = v; } };
+  const entry = (who, n) => ({
+    at: `2026-03-0${n}T05:05:09.000Z`, who, kind: '항목 연습', sec: 60, pass: n % 2 === 0, fail: null, items: [['이륙 비행', 'S', '']],
+  });
+  const log = [1, 2, 3, 4, 5, 6].map((n) => entry('kim', n));
+  const saved = [];
+  const records = {
+    log: { added: 0, all: () => log },
+    fly: { map: { kim: 3600 }, sec: (name) => (name === 'kim' ? 3600 : 0), save: () => saved.push(settings.values.learner) },
+  };
+  const started = [];
+  const menu = new Menu([item('이륙 비행'), item('착륙')], records, settings, (kind, id) => started.push([kind, id]));
+  for (const row of page.el('items').children) for (const b of row.children) b.listeners.click();
+  assert.deepEqual(started, [['item', '이륙 비행'], ['demo', '이륙 비행'], ['item', '착륙'], ['demo', '착륙']]);
+  assert.equal(page.el('items').children[0].children[1].title, '시범 보기');
+  const box = () => document.getElementById('items-box').classList.contains('hidden');
+  const boxes = [box()];
+  for (let i = 0; i < 2; i++) {
+    page.el('go-items').listeners.click();
+    boxes.push(box());
+  }
+  assert.deepEqual(boxes, [false, true, false]);
+  const runs = () => page.el('log-list').children.map((li) => [li.children[0].className, li.children[0].textContent]);
+  menu.showLog();
+  assert.deepEqual(runs(), log.slice(0, 5).map((e) => (e.pass ? ['S', '✓ 합격 수준'] : ['U', '✗ 불합격'])));
+  // A name committed in the field: the time so far stays with the learner before,
+  // and the field and the block show the new one.
+  page.el('learner').value = '  lee ';
+  page.el('learner').listeners.change();
+  assert.deepEqual([saved, page.el('learner').value, page.el('log-sum').textContent, page.el('log-list').children.length],
+    [['kim'], 'lee', '· lee · 모의비행 누적 0시간 0분 · 채점 0회', 1]);
 });
