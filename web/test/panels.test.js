@@ -70,6 +70,7 @@ const { ResultSheet } = await import('../panels/resultsheet.js');
 const { DroneExam } = await import('../exam.js');
 const { COLORS } = await import('../fieldmap.js');
 const { Menu } = await import('../panels/menu.js');
+const { BookDialog } = await import('../panels/bookdialog.js');
 const { COURSE } = await import('./fixtures.js');
 const { fieldView } = await import('../fieldmap.js');
 
@@ -391,4 +392,28 @@ test('the menu starts the item or its demonstration, opens and closes the item b
   page.el('learner').listeners.change();
   assert.deepEqual([saved, page.el('learner').value, page.el('log-sum').textContent, page.el('log-list').children.length],
     [['kim'], 'lee', '· lee · 모의비행 누적 0시간 0분 · 채점 0회', 1]);
+});
+
+test('the flight-time book fills each learner\'s bar against the chosen goal, and spans its note over the table', () => {
+  const page = fakePage();
+  const settings = { values: { learner: 'lee', goal: '20' } };
+  const fly = { map: { kim: 3600, lee: 71640 } };
+  const book = new BookDialog({ fly, log: { all: () => [] } }, settings);
+  const rows = () => page.el('book-table').children.slice(1).map((tr) => [
+    tr.className, tr.children[1].children[0]?.children[0].style.width, tr.children[1].textContent + tr.children[1].children.slice(1).join(''),
+  ]);
+  const cases = [
+    // goal, rows: class, bar width, time
+    ['20', [['now', '99.5%', '19시간 54분 / 20시간'], ['', '5.0%', '1시간 0분 / 20시간']]],
+    ['6', [['now', '100.0%', '19시간 54분 / 6시간'], ['', '16.7%', '1시간 0분 / 6시간']]],
+  ];
+  for (const [goal, want] of cases) {
+    settings.values.goal = goal;
+    book.fill();
+    assert.deepEqual(rows(), want, goal);
+  }
+  fly.map = {};
+  book.fill();
+  const [note] = page.el('book-table').children[1].children;
+  assert.deepEqual([note.textContent, note.colSpan], ['아직 기록이 없어요', 5]);
 });
