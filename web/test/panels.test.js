@@ -115,6 +115,8 @@ test('the stick monitor writes nothing while the sticks stand still', () => {
     [{ ...sticks, thr: 0.506 }, ['style.top'], ['50% 28.5%', '39.5% 50%']],
     [{ ...sticks, thr: 0.506, pitch: -0.003 }, [], ['50% 28.5%', '39.5% 50%']],
     [{ thr: 0, yaw: 0, pitch: 0, roll: 0 }, ['style.top', 'style.left'], ['50% 50%', '50% 50%']],
+    // Rudder right moves the left dot right; the right stick pushed forward, its dot up.
+    [{ thr: 0, yaw: 0.5, pitch: 0.5, roll: 0 }, ['style.left', 'style.top'], ['71% 50%', '50% 29%']],
   ];
   for (const [v, writes, want] of cases) {
     page.writes.length = 0;
@@ -416,4 +418,63 @@ test('the flight-time book fills each learner\'s bar against the chosen goal, an
   book.fill();
   const [note] = page.el('book-table').children[1].children;
   assert.deepEqual([note.textContent, note.colSpan], ['아직 기록이 없어요', 5]);
+});
+
+test('the minimap strokes the trail from its second point, turns the marker with the heading, follows a moved target and draws the marks again in a new buffer', () => {
+  const page = fakePage();
+  Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  let resized = null;
+  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
+  globalThis.devicePixelRatio = 1;
+  const map = new Minimap(COURSE);
+  const g = page.el('map').getContext();
+  const run = { exam: null, trail: [[0, -15]] };
+  const drawn = () => {
+    const marker = g.made.find(([k]) => k === 'setTransform');
+    return [g.calls.filter((k) => k === 'stroke').length, marker.slice(1, 3).map((v) => Math.round(v) || 0), g.made.filter(([k]) => k === 'arc').map((c) => c.slice(1, 3))];
+  };
+  const { P } = fieldView({ width: 220, height: 300 }, COURSE);
+  const frames = [
+    // change, yaw, drawn: strokes, the marker's turn [cos, sin], rings
+    [() => {}, 0, [0, [1, 0], []]],
+    [() => run.trail.push([0, -16]), 0, [1, [1, 0], []]],
+    [() => {}, 90, [1, [0, -1], []]],
+    [() => { run.exam = engine({ leg: { do: 'goto', tx: 0, tz: -22.5 } }); }, 90, [2, [0, -1], [P(0, -22.5)]]],
+    [() => { run.exam.leg = { do: 'goto', tx: 0, tz: -30 }; }, 90, [2, [0, -1], [P(0, -30)]]],
+    // Laid out at twice its units (a zoom), the cleared buffer gets every mark back.
+    [() => resized([{ contentRect: { width: 440 } }]), 90, [2, [0, -2], [P(0, -30)]]],
+  ];
+  frames.forEach(([change, yaw, want], i) => {
+    change();
+    g.calls.length = 0;
+    g.made.length = 0;
+    map.update(state({ x: 1, z: -15, yaw }), run);
+    assert.deepEqual(drawn(), want, `frame ${i}`);
+  });
+});
+
+test('the minimap\'s field picture is the one painted for the buffer\'s latest size', () => {
+  const page = fakePage();
+  Object.assign(document.getElementById('map'), { width: 220, height: 300 });
+  let resized = null;
+  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
+  globalThis.devicePixelRatio = 1;
+  // Pictures made later than asked, each telling the width it was painted at.
+  const pending = [];
+  const { toBlob } = FakeElement.prototype;
+  const { createObjectURL, revokeObjectURL } = URL;
+  FakeElement.prototype.toBlob = function later(done) { pending.push(() => done(new Blob(['x'.repeat(this.width)]))); };
+  URL.createObjectURL = (png) => `blob:${png.size}`;
+  URL.revokeObjectURL = () => {};
+  try {
+    new Minimap(COURSE);
+    resized([{ contentRect: { width: 165 } }]);
+    resized([{ contentRect: { width: 110 } }]);
+    // The picture for 110 px comes before those for the sizes it replaced.
+    for (const made of pending.reverse()) made();
+    assert.equal(page.el('map').style.backgroundImage, 'url(blob:110)');
+  } finally {
+    Object.assign(FakeElement.prototype, { toBlob });
+    Object.assign(URL, { createObjectURL, revokeObjectURL });
+  }
 });
