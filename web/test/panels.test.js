@@ -71,6 +71,8 @@ const { DroneExam } = await import('../exam.js');
 const { COLORS } = await import('../fieldmap.js');
 const { Menu } = await import('../panels/menu.js');
 const { BookDialog } = await import('../panels/bookdialog.js');
+const { Guide } = await import('../panels/guide.js');
+const { SettingsChips } = await import('../panels/chips.js');
 const { COURSE } = await import('./fixtures.js');
 const { fieldView } = await import('../fieldmap.js');
 
@@ -477,4 +479,45 @@ test('the minimap\'s field picture is the one painted for the buffer\'s latest s
     Object.assign(FakeElement.prototype, { toBlob });
     Object.assign(URL, { createObjectURL, revokeObjectURL });
   }
+});
+
+test('the guide button reads and lights as the guide is, never on in the full test', () => {
+  const page = fakePage();
+  const sent = [];
+  const guide = new Guide((c) => sent.push(c));
+  const cases = [
+    // run kind, guide setting, command, label, lit
+    ['item', '1', 'guide:1', '도우미 켬', true],
+    ['exam', '1', 'guide:0', '도우미 끔', false],
+    ['free', '1', 'guide:1', '도우미 켬', true],
+    ['demo', '0', 'guide:0', '도우미 끔', false],
+  ];
+  for (const [kind, setting, ...want] of cases) {
+    guide.apply(kind, setting);
+    assert.deepEqual([sent.at(-1), page.el('guide-t').textContent, page.el('guide-btn').classList.contains('on')], want, `${kind} ${setting}`);
+  }
+});
+
+test('the settings chips mark the chip of each key\'s value and answer a click with its key and value', () => {
+  const page = fakePage();
+  const group = (key, values) => {
+    const el = new FakeElement(page.writes);
+    el.dataset = { key };
+    el.buttons = values.map((v) => Object.assign(new FakeElement(page.writes), { dataset: { v } }));
+    el.querySelectorAll = () => el.buttons;
+    return el;
+  };
+  const groups = [group('wind', ['0', '1', '2', '3']), group('side', ['rand', '1', '-1'])];
+  document.querySelectorAll = () => groups;
+  const settings = { values: { wind: '1', side: 'rand' } };
+  const chosen = [];
+  const chips = new SettingsChips(settings, (key, v) => chosen.push([key, v]));
+  const marked = () => groups.map((g) => g.buttons.filter((b) => b.classList.contains('sel')).map((b) => b.dataset.v));
+  assert.deepEqual(marked(), [['1'], ['rand']]);
+  Object.assign(settings.values, { wind: '0', side: '-1' });
+  chips.show();
+  assert.deepEqual(marked(), [['0'], ['-1']]);
+  groups[1].listeners.click({ target: { closest: () => groups[1].buttons[1] } });
+  groups[1].listeners.click({ target: { closest: () => null } });
+  assert.deepEqual(chosen, [['side', '1']]);
 });
