@@ -250,6 +250,11 @@ test('the task board head and list follow each change of item, step, instruction
   // Another item chosen from the menu before the first run's first leg began.
   const otherTwo = engine({ list: [item('공중 정지비행 (호버링)'), item('원주 비행')] });
   const oneItem = engine({ list: [item('비상조작')] });
+  const hidden = () => document.getElementById('task').classList.contains('hidden');
+  board.begin({ exam: null });
+  const inFree = hidden();
+  board.begin({ exam: twoItems });
+  assert.deepEqual([inFree, hidden()], [true, false], 'hidden in free practice only');
   const frames = [
     // exam, change, shown
     [twoItems, () => {}, ['1. 이륙 비행', '1/3', '', [['이륙 비행', 'now'], ['착륙', '']]]],
