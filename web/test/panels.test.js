@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engine, item, state } from './fixtures.js';
 
-// Elements that count what the panels write to them.
+// Elements that keep, and count, what the panels write to them.
 class FakeElement {
   constructor(writes) {
     this.writes = writes;
@@ -10,12 +10,13 @@ class FakeElement {
     this.children = [];
     this.className = '';
     this.classes = new Set();
-    const classList = (on) => (c, force = on ?? !this.classes.has(c)) => {
+    // A class set as `on` says, or as toggle's second argument says, else flipped.
+    const setClass = (on) => (c, force = on ?? !this.classes.has(c)) => {
       writes.push('class');
       if (force) this.classes.add(c);
       else this.classes.delete(c);
     };
-    this.classList = { toggle: classList(), add: classList(true), remove: classList(false), contains: (c) => this.classes.has(c) };
+    this.classList = { toggle: setClass(), add: setClass(true), remove: setClass(false), contains: (c) => this.classes.has(c) };
     this.listeners = {};
     this.style = new Proxy({}, { set: (t, k, v) => { writes.push(`style.${k}`); t[k] = v; return true; } });
     this.g = null;
@@ -359,7 +360,7 @@ test('the result sheet shows each run afresh: verdict colour, retry button, item
     assert.deepEqual([sheet.scrub.value, page.el('res-at').textContent], [1000, '20초 · 높이 4.0m · 원주 비행'], kind);
     assert.deepEqual(shown(), want, kind);
     assert.deepEqual(page.el('res-table').children[0].children.map((th) => th.textContent), ['항목', '결과', '이렇게 보았어요']);
-    // Scrubbed back, the next sheet opens at the whole flight again.
+    // Scrubbed back here, the next sheet still opens at the whole flight.
     for (const [value, at] of [[500, '10초 · 높이 4.0m · 이륙 비행'], [0, '0초 · 높이 0.0m · 이륙 비행']]) {
       sheet.scrub.value = value;
       sheet.scrub.listeners.input();
@@ -371,10 +372,9 @@ test('the result sheet shows each run afresh: verdict colour, retry button, item
 test('the menu starts the item or its demonstration, opens and closes the item box, and shows the learner\'s last five runs', () => {
   const page = fakePage();
   const settings = { values: { learner: 'kim' }, set(k, v) { this.values[k] = v; } };
-  const entry = (who, n) => ({
-    at: `2026-03-0${n}T05:05:09.000Z`, who, kind: '항목 연습', sec: 60, pass: n % 2 === 0, fail: null, items: [['이륙 비행', 'S', '']],
-  });
-  const log = [1, 2, 3, 4, 5, 6].map((n) => entry('kim', n));
+  const log = [1, 2, 3, 4, 5, 6].map((n) => ({
+    at: `2026-03-0${n}T05:05:09.000Z`, who: 'kim', kind: '항목 연습', sec: 60, pass: n % 2 === 0, fail: null, items: [['이륙 비행', 'S', '']],
+  }));
   const saved = [];
   const records = {
     log: { added: 0, all: () => log },
