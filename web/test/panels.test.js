@@ -126,6 +126,11 @@ test('the stick monitor writes nothing while the sticks stand still', () => {
     mon.update(v, true);
     assert.deepEqual([page.writes, places()], [writes, want], JSON.stringify(v));
   }
+  const hidden = [false, true].map((on) => {
+    mon.update(sticks, on);
+    return page.el('stickmon').classList.contains('hidden');
+  });
+  assert.deepEqual(hidden, [true, false], 'hidden with the guide off, shown again with it on');
 });
 
 test('the minimap draws again only when the marker, the trail or the target shows a change', () => {
