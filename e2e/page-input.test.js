@@ -27,7 +27,10 @@ test('flying keys act by physical key code, also with a Korean input method', { 
   await page.focus('#help-btn');
   await key('keydown', 'KeyM', 'ㅡ');
   await key('keyup', 'KeyM', 'ㅡ');
-  assert.deepEqual(await commandsSince(page, mark), ['mode:atti']);
+  await key('keydown', 'KeyC', 'ㅊ');
+  await key('keyup', 'KeyC', 'ㅊ');
+  assert.deepEqual(await commandsSince(page, mark), ['mode:atti', 'cam:chase']);
+  assert.equal(await page.textContent('#cam-t'), '뒤에서');
   await page.close();
 });
 
