@@ -110,6 +110,8 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   const page = await openTrainer(b, '?start=free');
   await waitState(page, 's.landed && !s.armed');
   let mark = (await commands(page)).length;
+  // A button that has the focus does not also take the Enter as its click.
+  await page.focus('#zin');
   await page.keyboard.press('Enter');
   assert.deepEqual(await commandsSince(page, mark), ['arm:1']);
   await waitState(page, 's.armed');
@@ -119,6 +121,8 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   await page.keyboard.press('Enter');
   assert.deepEqual((await commandsSince(page, mark)).filter((c) => c.startsWith('arm')), []);
   assert.match(await page.textContent('#toast'), /공중에서는 시동을 끌 수 없어요/);
+  // Told for its time, then gone.
+  await page.waitForFunction(() => !document.getElementById('toast').textContent.includes('공중에서는'));
   await page.close();
 });
 
