@@ -27,7 +27,10 @@ test('flying keys act by physical key code, also with a Korean input method', { 
   await page.focus('#help-btn');
   await key('keydown', 'KeyM', 'ㅡ');
   await key('keyup', 'KeyM', 'ㅡ');
-  assert.deepEqual(await commandsSince(page, mark), ['mode:atti']);
+  await key('keydown', 'KeyC', 'ㅊ');
+  await key('keyup', 'KeyC', 'ㅊ');
+  assert.deepEqual(await commandsSince(page, mark), ['mode:atti', 'cam:chase']);
+  assert.equal(await page.textContent('#cam-t'), '뒤에서');
   await page.close();
 });
 
@@ -107,6 +110,8 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   const page = await openTrainer(b, '?start=free');
   await waitState(page, 's.landed && !s.armed');
   let mark = (await commands(page)).length;
+  // A button that has the focus does not also take the Enter as its click.
+  await page.focus('#zin');
   await page.keyboard.press('Enter');
   assert.deepEqual(await commandsSince(page, mark), ['arm:1']);
   await waitState(page, 's.armed');
@@ -116,6 +121,8 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   await page.keyboard.press('Enter');
   assert.deepEqual((await commandsSince(page, mark)).filter((c) => c.startsWith('arm')), []);
   assert.match(await page.textContent('#toast'), /공중에서는 시동을 끌 수 없어요/);
+  // Told for its time, then gone.
+  await page.waitForFunction(() => !document.getElementById('toast').textContent.includes('공중에서는'));
   await page.close();
 });
 

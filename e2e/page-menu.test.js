@@ -3,7 +3,7 @@
 // with the longest run name it covers none of a run's overlays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openTrainer, visible, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
+import { openTrainer, reopenWith, visible, waitState, controlBoxes, overlaps, desktopAndTouch, SKIP } from './page-lib.js';
 
 const browsers = desktopAndTouch();
 
@@ -36,6 +36,38 @@ for (const [name, browser, viewport] of layouts) {
     await page.close();
   });
 }
+
+test('the menu button shows the flight time counted while the menu was closed, and only the learner\'s time in the air', { skip: SKIP }, async () => {
+  const b = browsers.desktop;
+  const page = await openTrainer(b);
+  await reopenWith(page, b, { 'drone.set': '{"learner":"kim"}', 'drone.fly': '{"kim":3599}' }, '?start=free');
+  const shown = async () => {
+    await page.click('#menu-btn');
+    await page.waitForSelector('#menu:not(.hidden)');
+    const sum = await page.textContent('#log-sum');
+    await page.click('#menu-btn');
+    return sum;
+  };
+  const fiveSeconds = async () => {
+    const t = await page.evaluate(() => window.__drone.S.t);
+    await waitState(page, `s.t > ${t + 5}`);
+  };
+  await page.evaluate(() => window.droneCmds.push('arm:1'));
+  await waitState(page, 's.armed && s.landed');
+  await fiveSeconds();
+  assert.match(await shown(), /누적 0시간 59분/, 'idling on the ground is no flight time');
+  await page.evaluate(() => window.__drone.start('demo', ['hover']));
+  await page.waitForFunction(() => !window.__drone.exam.waitStart, null, { timeout: 30_000 });
+  await fiveSeconds();
+  assert.match(await shown(), /누적 0시간 59분/, 'a demonstration is not the learner\'s flight');
+  await page.evaluate(() => window.__drone.start('free'));
+  await page.evaluate(() => window.droneCmds.push('arm:1', 'pos:0,5,-15,0'));
+  await waitState(page, 's.armed && !s.landed');
+  // The counted time is stored every 5 s of flight.
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('drone.fly')).kim >= 3600, null, { timeout: 60_000 });
+  assert.match(await shown(), /누적 1시간 0분/);
+  await page.close();
+});
 
 const between = [
   ['desktop', () => browsers.desktop, { width: 800, height: 600 }],

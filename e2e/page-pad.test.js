@@ -183,7 +183,7 @@ function holdableFrames() {
   };
 }
 
-test('a pad plugged in while no frame is drawn is shown as connected', { skip: SKIP }, async () => {
+test('a pad plugged in while no frame is drawn is shown as connected, and as gone once pulled out', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '', undefined, {
     content: `(${emulatePads})(); (${holdableFrames})(); localStorage.removeItem('drone.pad');`,
   });
@@ -195,5 +195,10 @@ test('a pad plugged in while no frame is drawn is shown as connected', { skip: S
   await page.waitForTimeout(400);
   await page.evaluate(() => window.__frames.release());
   await page.waitForFunction(() => document.getElementById('pad-st').textContent === '연결됨 (기본 배치) · Slow Machine TX');
+  // Pulled out: the line is written anew when the learner opens the menu.
+  await page.evaluate(() => { window.__pads = []; });
+  await page.click('#menu-btn');
+  await page.click('#menu-btn');
+  assert.equal(await status(page), '연결 안 됨 — 키보드·화면 막대로도 됩니다');
   await page.close();
 });

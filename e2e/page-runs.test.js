@@ -88,12 +88,26 @@ test('a finished scored run opens the result 1.5 s later, replays it and logs it
   assert.equal(log[0].items[0][1], '-');
   await page.click('#res-menu');
   assert.equal(await visible(page, '#menu'), true);
+  assert.equal(await visible(page, '#result'), false);
   assert.match(await page.textContent('#log-sum'), /· 채점 1회$/, 'the menu shows the run just logged');
   assert.match(await page.textContent('#log-list'), /실격 항목 연습 · .+ · 직진 -/);
   await page.keyboard.press('Escape');
   await page.click('#menu-btn');
   assert.match(await page.textContent('#log-sum'), /^· 김하늘 · 모의비행 누적 0시간 0분 · 채점 1회$/);
   assert.match(await page.textContent('#log-list'), /실격 항목 연습 · .+ · 직진 -/);
+  await page.close();
+});
+
+test('the reset button starts an item practice again over its own items', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  const name = await page.textContent('#mode-name');
+  const mark = (await commands(page)).length;
+  await page.click('#reset');
+  const cmds = await commandsSince(page, mark);
+  assert.equal(cmds[0], 'trail:clear');
+  assert.ok(cmds.includes('pos:0,4,-22.5,0'), cmds.join(' '));
+  assert.equal(await page.textContent('#mode-name'), name);
   await page.close();
 });
 
@@ -107,6 +121,49 @@ test('a demonstration shows its sheet but is never logged', { skip: SKIP }, asyn
   assert.match(await page.textContent('#res-sub'), /^시범 비행 · 비행 /);
   assert.equal(await visible(page, '#res-wrong'), false);
   assert.equal(await page.evaluate(() => localStorage.getItem('drone.log')), null);
+  const mark = (await commands(page)).length;
+  await page.click('#res-again');
+  assert.equal(await visible(page, '#result'), false, 'the sheet gives way to the new run');
+  assert.equal(await page.textContent('#mode-name'), '시범 비행');
+  assert.ok((await commandsSince(page, mark)).includes('pos:0,4,-22.5,0'));
+  await page.close();
+});
+
+// Runs before the page's scripts: while window.__holdStates is set, the states the
+// module publishes do not reach the page, which draws its frames on the last one.
+function holdableStates() {
+  window.__holdStates = false;
+  let publish;
+  Object.defineProperty(window, 'droneState', {
+    configurable: true,
+    get: () => publish,
+    set: (fn) => {
+      publish = (text) => { if (!window.__holdStates) fn(text); };
+    },
+  });
+}
+
+test('a state is scored once, however many frames show it', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', undefined, holdableStates);
+  await page.evaluate(() => window.__drone.start('item', ['hover']));
+  await page.waitForFunction(() => !window.__drone.exam.waitStart, null, { timeout: 30_000 });
+  const scored = await page.evaluate(() => new Promise((done) => {
+    const run = window.__drone.run;
+    const times = [];
+    const score = run.score;
+    run.score = function counted(state, sticks) {
+      times.push(state.t);
+      return score.call(this, state, sticks);
+    };
+    window.__holdStates = true;
+    let frames = 0;
+    const count = () => {
+      if (++frames < 10) requestAnimationFrame(count);
+      else done(times);
+    };
+    requestAnimationFrame(count);
+  }));
+  assert.equal(new Set(scored).size, scored.length, scored.join(' '));
   await page.close();
 });
 
@@ -131,13 +188,17 @@ test('top bar, control bar and wind chips queue their commands', { skip: SKIP },
   assert.deepEqual(await during(() => page.click('#reset')), ['reset:H']);
   assert.deepEqual(await during(() => page.click('#guide-btn')), ['guide:0']);
   assert.equal(await page.textContent('#guide-t'), '도우미 끔');
+  const chosen = (key) => page.textContent(`.chips[data-key=${key}] .sel`);
+  assert.equal(await chosen('guide'), '끄기', 'the menu shows the guide the button chose');
   await page.click('#menu-btn');
   const wind = await during(() => page.click('.chips[data-key=wind] button[data-v="3"]'));
   assert.equal(wind.length, 1);
   const [x, z, gust] = wind[0].slice('wind:'.length).split(',').map(Number);
   assert.ok(Math.abs(Math.hypot(x, z) - 5) < 0.02);
   assert.equal(gust, 0.3);
+  assert.equal(await chosen('wind'), '세게 5m/s');
   assert.deepEqual(await during(() => page.click('.chips[data-key=sky] button[data-v=fog]')), ['sky:fog']);
+  assert.equal(await chosen('sky'), '안개');
   await page.click('#go-exam');
   await page.click('#menu-btn');
   assert.deepEqual(await during(() => page.click('.chips[data-key=wind] button[data-v="0"]')), [], 'the full test keeps its wind');
@@ -199,26 +260,31 @@ test('a run that ends just before the page is reloaded is logged once', { skip: 
 });
 
 // A phone's browser stops the timers of a page it no longer shows, and may end it
-// later without a pagehide: the sheet's timer would then never log the run.
-test('a run that ends just before the page is hidden is logged as it hides, and once', { skip: SKIP }, async () => {
-  const page = await crashedStraightItem();
-  const seen = await page.evaluate(() => {
-    const showing = (state) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
-    showing('hidden');
-    const sheetPending = document.getElementById('result').classList.contains('hidden');
-    const logged = JSON.parse(localStorage.getItem('drone.log') ?? '[]').length;
-    showing('visible');
-    return { sheetPending, logged };
+// later without a pagehide: the sheet's timer would then never log the run. A
+// browser may also leave a page with only its pagehide, never hiding it first.
+for (const how of ['hidden', 'left without being hidden']) {
+  test(`a run that ends just before the page is ${how} is logged then, and once`, { skip: SKIP }, async () => {
+    const page = await crashedStraightItem();
+    const seen = await page.evaluate((hide) => {
+      const showing = (state) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      if (hide) showing('hidden');
+      else window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+      const sheetPending = document.getElementById('result').classList.contains('hidden');
+      const logged = JSON.parse(localStorage.getItem('drone.log') ?? '[]').length;
+      if (hide) showing('visible');
+      else window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true }));
+      return { sheetPending, logged };
+    }, how === 'hidden');
+    assert.deepEqual(seen, { sheetPending: true, logged: 1 });
+    await page.waitForSelector('#result:not(.hidden)');
+    const log = await storedLog(page);
+    assert.deepEqual(log.map((e) => e.fail), ['공중에서 시동이 꺼짐']);
+    await page.close();
   });
-  assert.deepEqual(seen, { sheetPending: true, logged: 1 });
-  await page.waitForSelector('#result:not(.hidden)');
-  const log = await storedLog(page);
-  assert.deepEqual(log.map((e) => e.fail), ['공중에서 시동이 꺼짐']);
-  await page.close();
-});
+}
 
 test('the altitude bar has its height from the first frame it shows', { skip: SKIP }, async () => {
   const page = await openTrainer(b, '?guide=1');

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser } from './lib/browser.js';
+import { openBrowser, expectErrors } from './lib/browser.js';
 import { openTrainer, commands, visible, reopenWith, SKIP, FIRST_STATE } from './page-lib.js';
 
 let b;
@@ -48,6 +48,36 @@ test('the loading card gives way before the frame that brought the first state i
   const { stateAt, hiddenAt } = await page.evaluate(() => window.__firstState);
   assert.notEqual(stateAt, null);
   assert.equal(hiddenAt, stateAt, 'hidden in a later frame');
+  await page.close();
+});
+
+// Runs before the page's scripts: the page's writes of the sticks are counted, and
+// the next one after window.__failSend is set throws.
+function failableSend() {
+  let sticks;
+  window.__sends = 0;
+  window.__failSend = false;
+  Object.defineProperty(window, 'droneIn', {
+    configurable: true,
+    get: () => sticks,
+    set(v) {
+      if (window.__failSend) {
+        window.__failSend = false;
+        throw new Error('a frame that fails on purpose');
+      }
+      sticks = v;
+      window.__sends++;
+    },
+  });
+}
+
+test('a frame that fails is logged, and the frames after it go on', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=free', undefined, failableSend);
+  expectErrors(page, 'a frame that fails on purpose');
+  await page.evaluate(() => { window.__failSend = true; });
+  await page.waitForFunction(() => !window.__failSend);
+  const sends = await page.evaluate(() => window.__sends);
+  await page.waitForFunction((n) => window.__sends > n + 10, sends);
   await page.close();
 });
 

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
 import { openTrainer, visible, disqualifyInAir, SKIP } from './page-lib.js';
-import { LOG_FAILED } from '../web/records.js';
+import { LOG_FAILED, RECORDS_NOT_KEPT } from '../web/records.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -36,7 +36,10 @@ test('refused storage: the page starts, the run is shown, and the learner is tol
     await page.click('.chips[data-key="sky"] button[data-v="dusk"]');
     await disqualifyInAir(page);
     assert.equal(await page.textContent('#res-title'), '공중에서 시동이 꺼짐', init.name);
-    assert.deepEqual((await notes(page)).filter(([, text]) => text === LOG_FAILED), [['fail', LOG_FAILED]], init.name);
+    // The desktop program's note of a data folder that takes no files is not the
+    // browser's to give.
+    const told = (await notes(page)).filter(([, text]) => text === LOG_FAILED || text === RECORDS_NOT_KEPT);
+    assert.deepEqual(told, [['fail', LOG_FAILED]], init.name);
     await page.close();
   }
 });

@@ -16,6 +16,13 @@ test('a frame step is the time since the last frame, at most 0.1 s and never bel
   }
 });
 
+test('each step counts from the frame before it, not from the clock\'s start', () => {
+  const clock = new FrameClock(1000);
+  const steps = [1016, 1032, 1048, 1148, 1164].map((now) => clock.step(now));
+  const want = [0.016, 0.016, 0.016, 0.1, 0.016];
+  assert.ok(steps.every((s, i) => Math.abs(s - want[i]) < 1e-12), steps.join());
+});
+
 test('a first frame stamped before the clock leaves untouched keyboard sticks centred', () => {
   const clock = new FrameClock(1000);
   const keys = new Keys(null);

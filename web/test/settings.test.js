@@ -14,6 +14,7 @@ test('stored settings over defaults, URL over both, junk gives defaults', () => 
     ['{"wind":"3","extra":{"a":1}}', '', { ...SET_DEFAULTS, wind: '3', extra: { a: 1 } }],
     ['{"wind":"3"}', 'wind=0&sky=night', { ...SET_DEFAULTS, wind: '0', sky: 'night' }],
     ['{"wind":"3"}', 'wind=', { ...SET_DEFAULTS, wind: '3' }],
+    ['{"side":"1","guide":"1"}', 'side=-1&guide=0', { ...SET_DEFAULTS, side: '-1', guide: '0' }],
     ['{"learner":"kim"}', 'learner=lee&goal=6', { ...SET_DEFAULTS, learner: 'kim' }],
     ['{"learner":null,"guide":1}', '', SET_DEFAULTS],
   ];
