@@ -20,11 +20,19 @@ glm::vec3 forward_of(const Transform& t) { return t.rotation * glm::vec3(0, 0, -
 glm::vec3 up_of(const Transform& t) { return t.rotation * glm::vec3(0, 1, 0); }
 
 TEST(Transform, MatrixScalesThenRotatesThenTranslates) {
+  struct Row {
+    const char* what;
+    glm::vec3 point, want;
+  } rows[] = {
+      {"x axis scaled by 2, turned to -z, moved", {1, 0, 0}, {1, 2, 1}},
+      // A drop line or a rotor arm is stretched along y, a paint stripe along z.
+      {"y axis scaled by 3, moved", {0, 1, 0}, {1, 5, 3}},
+      {"z axis scaled by 4, turned to +x, moved", {0, 0, 1}, {5, 2, 3}},
+  };
   Transform t = Transform::at({1, 2, 3});
-  t.rotation = glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0));  // +x turns to -z
-  t.scale = {2, 1, 1};
-  glm::vec3 p = t.matrix() * glm::vec4(1, 0, 0, 1);
-  expect_near(p, {1, 2, 1}, "x axis scaled by 2, turned to -z, moved");
+  t.rotation = glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0));  // +x turns to -z, +z to +x
+  t.scale = {2, 3, 4};
+  for (const Row& row : rows) expect_near(t.matrix() * glm::vec4(row.point, 1), row.want, row.what);
 }
 
 TEST(Transform, LookAtTurnsMinusZTowardTheTargetWithUpKeptUp) {

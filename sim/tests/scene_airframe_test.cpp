@@ -1,10 +1,12 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "markers.h"
+#include "propagate.h"
 #include "scene_builders.h"
 
 namespace {
@@ -63,6 +65,9 @@ TEST(Rotors, ShippedAirframeMotorsInX) {
     EXPECT_FLOAT_EQ(motors[i].y, 0.64f);
   }
   EXPECT_EQ(scene.count<PropDisc>(), 4);
+  int blades = 0;  // each turning with its prop
+  scene.world.each<Parent, Draw>([&](Entity, Parent& p, Draw&) { blades += scene.world.has<Prop>(p.entity) ? 1 : 0; });
+  EXPECT_EQ(blades, 4);
 }
 
 TEST(AirframeLook, DiscAlphaAndShadowScale) {
@@ -77,6 +82,9 @@ TEST(AirframeLook, BodyTiltsTheRightWay) {
   EXPECT_LT((body_rotation(0, 10 * kPi / 180, 0) * nose).y, -0.17f);  // pitch lowers the nose
   EXPECT_LT((body_rotation(0, 0, 10 * kPi / 180) * right).y, -0.17f);  // roll lowers the right side
   EXPECT_NEAR((body_rotation(kPi / 2, 0, 0) * nose).x, -1, 1e-6);     // yaw turns the nose left
+  // Pitch and roll tilt the airframe about its own axes, whichever way it faces.
+  EXPECT_LT((body_rotation(kPi / 2, 10 * kPi / 180, 0) * nose).y, -0.17f);
+  EXPECT_LT((body_rotation(kPi / 2, 0, 10 * kPi / 180) * right).y, -0.17f);
 }
 
 TEST(WindSock, StreamsDownwindAndDroopsInLightAir) {
@@ -134,6 +142,38 @@ TEST(AnimateDrone, PosesModelFromTheFlight) {
 
   const glm::vec3 sock_end = scene.transform_of<Sock>().rotation * glm::vec3(0, 0, -1);
   EXPECT_GT(sock_end.x, 0.5f);
+}
+
+// The airframe is built last, from its ground shadow on: every part drawn after
+// the body node hangs from it and keeps its place on the airframe in flight.
+TEST(AnimateDrone, EveryPartMovesAndTurnsWithTheBody) {
+  SceneWorld scene;
+  scene.flight().spin = 0;  // the props keep their turn
+  const Entity body = scene.world.first<Body>();
+  auto placed_after = [&] {
+    scene.frame_of(0.02f);
+    propagate_transforms(scene.world, SystemRun{});
+    std::vector<glm::mat4> parts;
+    scene.world.each<Draw, GlobalTransform>([&](Entity e, Draw&, GlobalTransform& g) {
+      if (e > body) parts.push_back(g.matrix);
+    });
+    return std::make_pair(scene.world.get<GlobalTransform>(body)->matrix, parts);
+  };
+  const auto [body_before, before] = placed_after();
+  FlightState& s = scene.flight();
+  s.pos = {2, 5, -20};
+  s.yaw = 0.3f;
+  s.pitch = 0.1f;
+  s.roll = -0.2f;
+  const auto [body_after, after] = placed_after();
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_GT(after.size(), 20u);
+  const glm::mat4 moved = body_after * glm::inverse(body_before);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const glm::mat4 want = moved * before[i];
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(after[i][c][r], want[c][r], 1e-4f) << "part " << i;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "builders.h"
 #include "field.h"
+#include "propagate.h"
 #include "surroundings.h"
 
 namespace {
@@ -121,6 +122,23 @@ TEST(Fences, PilotFenceAndPerimeterPosts) {
   Field open = f;
   open.perimeter.reset();
   EXPECT_TRUE(perimeter_sides(open).empty());
+}
+
+// Each exam point's marker (base, cone, band and pin) stands on the point.
+TEST(FieldMarkers, StandOnTheirPoints) {
+  World world;
+  Assets assets;
+  const Field field = shipped_field();
+  build_field(world, assets, field);
+  propagate_transforms(world, SystemRun{});
+  ASSERT_FALSE(field.points.empty());
+  for (const auto& [name, at] : field.points) {
+    int parts = 0;
+    world.each<Draw, GlobalTransform>([&](Entity, Draw&, GlobalTransform& g) {
+      parts += std::abs(g.matrix[3].x - at.x) < 1e-4f && std::abs(g.matrix[3].z - at.y) < 1e-4f ? 1 : 0;
+    });
+    EXPECT_GE(parts, 4) << name;
+  }
 }
 
 TEST(Surroundings, TreesAndOffice) {

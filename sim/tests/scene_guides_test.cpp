@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "markers.h"
+#include "propagate.h"
 #include "scene_builders.h"
 
 namespace {
@@ -107,6 +108,28 @@ TEST(UpdateGuides, RingTrailAndDropGuidesFollowTheCommands) {
   scene.guides().clear_trail = true;
   scene.frame_of(0.016f);
   scene.world.each<Crumb>([&](Entity e, Crumb&) { EXPECT_FALSE(scene.shown(e)); });
+}
+
+// The ring's two drawn pieces, built right after its node, hang from it: drawn
+// only while it shows, and where it is.
+TEST(UpdateGuides, TheRingsPiecesAreDrawnWithIt) {
+  SceneWorld scene;
+  const Entity ring = scene.world.first<Ring>();
+  auto frame = [&] {
+    scene.frame_of(0.016f);
+    propagate_transforms(scene.world, SystemRun{});
+  };
+  frame();
+  for (Entity piece : {ring + 1, ring + 2}) {
+    ASSERT_TRUE(scene.world.has<Draw>(piece));
+    EXPECT_FALSE(scene.world.get<InheritedVisible>(piece)->visible);
+  }
+  scene.guides().ring = glm::vec4(3, 4, -22.5f, 2);
+  frame();
+  for (Entity piece : {ring + 1, ring + 2}) {
+    EXPECT_TRUE(scene.world.get<InheritedVisible>(piece)->visible);
+    EXPECT_EQ(glm::vec3(scene.world.get<GlobalTransform>(piece)->matrix[3]), glm::vec3(3, 4, -22.5f));
+  }
 }
 
 }  // namespace

@@ -79,14 +79,14 @@ TEST(DrawList, OpaqueGroupsFrontToBackThenBlendedBackToFront) {
   auto near_mat = s.material();
   auto far_mat = s.two_sided();
   auto glass = s.material(AlphaMode::Blend);
-  s.draw({0, 0, -50}, mesh, far_mat);
+  s.draw({0, 0, -35}, mesh, far_mat);  // nearer than the near pair's far one: groups go by their nearest
   s.draw({0, 0, -8}, mesh, glass);
   s.draw({0, 0, -5}, mesh, near_mat);
   s.draw({0, 0, -30}, mesh, glass);
   s.draw({0, 0, -40}, mesh, near_mat);
   s.draw({0, 0, -20}, mesh, glass);
   Planned p = plan(s);
-  EXPECT_EQ(depths_in_order(p), (std::vector<float>{5, 40, 50, 30, 20, 8}));
+  EXPECT_EQ(depths_in_order(p), (std::vector<float>{5, 40, 35, 30, 20, 8}));
   ASSERT_EQ(p.plan.batches.size(), 3u);  // near pair, far one, the glass run
   EXPECT_EQ(p.plan.batches[0].count, 2u);
   EXPECT_TRUE(p.plan.batches[2].blend);
@@ -139,12 +139,20 @@ TEST(DrawList, CullsWhatTheCameraCannotSee) {
   s.draw({0, 0, -5}, mesh, mat);
   s.draw({0, 0, 5}, mesh, mat);      // behind
   s.draw({0, 0, -800}, mesh, mat);   // beyond the far plane
-  s.draw({200, 0, -5}, mesh, mat);   // far off to the side
+  for (glm::vec3 side : {glm::vec3(200, 0, -5), glm::vec3(-200, 0, -5), glm::vec3(0, 200, -5), glm::vec3(0, -200, -5)})
+    s.draw(side, mesh, mat);  // far off to each side
   Entity big = s.draw({30, 0, -5}, mesh, mat);  // off to the side but scaled into view
   s.world.get<GlobalTransform>(big)->matrix = glm::scale(glm::translate(glm::mat4(1.0f), {30, 0, -5}), {60, 1, 60});
   Planned p = plan(s);
-  EXPECT_EQ(p.items.size(), 5u);
+  EXPECT_EQ(p.items.size(), 8u);
   EXPECT_EQ(p.plan.order.size(), 2u);
+}
+
+TEST(DrawList, MeshBoundsHoldEveryVertex) {
+  Mesh m;
+  m.positions = {{1, 0, 0}, {-1, 0, 0}, {4, 0, 0}};  // the first near the middle, the others far out
+  const Sphere s = mesh_bounds(m);
+  for (const glm::vec3& p : m.positions) EXPECT_LE(glm::length(p - s.center), s.radius + 1e-5f);
 }
 
 TEST(ShadowPlan, OpaqueCastersPerCascadeBatchedByMeshAcrossMaterials) {

@@ -4,6 +4,9 @@
 
 #include <map>
 
+#include "material_params.h"
+#include "versioned_cache.h"
+
 namespace {
 
 // Materials whose red base colour is their index, so each place can be told.
@@ -38,6 +41,27 @@ TEST(MaterialBlock, EachMaterialAtItsIndexPagesBeyondTheFirstAfterIt) {
   ASSERT_EQ(block.data().size(), kPageMaterials * kMaterialFloats);
   EXPECT_EQ(block.used_floats(), 3 * kMaterialFloats);
   EXPECT_EQ(block.data()[3 * kMaterialFloats], 0.0f);
+}
+
+// The rotor discs' alpha is written into the store as the spin changes: what the
+// shader takes follows the write, and is worked out again only then.
+TEST(MaterialBlock, ParamsAreDerivedAnewOnlyWhenTheStoreEntryIsWritten) {
+  Store<Material> store;
+  const Handle<Material> disc = store.add(Material{});
+  VersionedCache<Material, MaterialParams> cache;
+  int derived = 0;
+  auto params = [&]() -> const MaterialParams& {
+    return cache.get(store, disc, [&](const Material& in, MaterialParams& out) {
+      ++derived;
+      out = material_params(in);
+    });
+  };
+  params();
+  params();
+  EXPECT_EQ(derived, 1);
+  store.get_mut(disc).base_color.a = 0.35f;
+  EXPECT_FLOAT_EQ(params().base_color.a, 0.35f);
+  EXPECT_EQ(derived, 2);
 }
 
 TEST(MaterialBlock, WritesTheValuesAsTheShaderReadsThem) {

@@ -64,8 +64,10 @@ TEST(StaticCasters, AMergedCasterNoLongerDrawnRebuildsTheMerge) {
 
   // Shown again, it counts as still only after a while.
   f.items.insert(f.items.begin() + 1, hidden);
+  EXPECT_FALSE(statics.update(f.items, merged));
+  EXPECT_EQ(merged, (std::vector<bool>{true, false, false}));
   int rebuilds = 0;
-  for (int frame = 0; frame <= StaticCasters::kStillFrames; ++frame) rebuilds += statics.update(f.items, merged) ? 1 : 0;
+  for (int frame = 1; frame <= StaticCasters::kStillFrames; ++frame) rebuilds += statics.update(f.items, merged) ? 1 : 0;
   EXPECT_EQ(rebuilds, 1);
   EXPECT_EQ(merged, (std::vector<bool>{true, true, false}));
 }
