@@ -16,7 +16,7 @@ function paeth(a, b, c) {
   return pb <= pc ? b : c;
 }
 
-export function readPng(buf) {
+function readPng(buf) {
   let pos = 8;
   let width = 0, height = 0, channels = 0;
   const idat = [];

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-export const MARKER = '<!-- preload hints -->';
+const MARKER = '<!-- preload hints -->';
 const TABLES = ['exam.json', 'course.json', 'drone.json'];
 
 // Relative module addresses a script imports, statically or by import().
@@ -23,7 +23,7 @@ function importsOf(source) {
 // The page's modules reachable from main.js, in the order they are first met,
 // as addresses relative to the page. Imports of files that are not in the page
 // folder (the simulation module's loader, which the build adds) are left out.
-export function moduleGraph(pageDir, entry = 'main.js') {
+function moduleGraph(pageDir, entry = 'main.js') {
   const seen = [];
   const visit = (rel) => {
     if (seen.includes(rel)) return;
@@ -38,7 +38,7 @@ export function moduleGraph(pageDir, entry = 'main.js') {
   return seen;
 }
 
-export function preloadHints(pageDir, tag) {
+function preloadHints(pageDir, tag) {
   const fetchHint = (href, type) => `<link rel="preload" href="${href}" as="fetch" type="${type}" crossorigin>`;
   return [
     fetchHint('./simcore_bg.wasm', 'application/wasm'),
@@ -49,13 +49,11 @@ export function preloadHints(pageDir, tag) {
   ];
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
-  const [pageDir, buildJson] = process.argv.slice(2);
-  const { v } = JSON.parse(fs.readFileSync(buildJson, 'utf8'));
-  const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
-  const lines = page.split('\n');
-  const at = lines.findIndex((l) => l.trim() === MARKER);
-  if (at < 0) throw new Error(`${pageDir}/index.html has no line ${MARKER}`);
-  lines.splice(at, 1, ...preloadHints(pageDir, v));
-  process.stdout.write(lines.join('\n'));
-}
+const [pageDir, buildJson] = process.argv.slice(2);
+const { v } = JSON.parse(fs.readFileSync(buildJson, 'utf8'));
+const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+const lines = page.split('\n');
+const at = lines.findIndex((l) => l.trim() === MARKER);
+if (at < 0) throw new Error(`${pageDir}/index.html has no line ${MARKER}`);
+lines.splice(at, 1, ...preloadHints(pageDir, v));
+process.stdout.write(lines.join('\n'));

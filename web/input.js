@@ -3,7 +3,7 @@
 // controller merges them once per frame into the record the flight model reads.
 import { localStore, readJson, isPlainObject } from './storage.js';
 
-export const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
+const STICKS = ['thr', 'yaw', 'pitch', 'roll'];
 
 // The centred sticks: what no source, or the pilot between legs, gives.
 export const CENTRED = Object.freeze({ thr: 0, yaw: 0, pitch: 0, roll: 0 });

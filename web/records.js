@@ -5,7 +5,7 @@ import { readJson, isPlainObject } from './storage.js';
 export const LOG_KEY = 'drone.log';
 export const FLY_KEY = 'drone.fly';
 export const NONAME = '이름 없음';
-export const LOG_MAX = 500;
+const LOG_MAX = 500;
 // A browser whose storage is full or switched off keeps no log entry: the learner
 // must not believe the run is in the log.
 export const LOG_FAILED = '연습 기록을 이 컴퓨터에 저장하지 못했어요 — 저장 공간이 꽉 찼거나 저장이 꺼져 있어요';
@@ -42,7 +42,7 @@ export function hm(sec) {
   return `${Math.floor(sec / 3600)}시간 ${Math.floor((sec % 3600) / 60)}분`;
 }
 
-export const entryWho = (e) => (typeof e.who === 'string' ? e.who : NONAME);
+const entryWho = (e) => (typeof e.who === 'string' ? e.who : NONAME);
 
 // Earlier versions, another window or a hand-edited store may leave anything in an
 // entry; each member reads back as blank rather than stopping whoever shows it.

@@ -2,7 +2,7 @@
 // wait, the two-stick arming gesture and the hand-over from the demonstration pilot.
 import { round2 } from './numbers.js';
 
-export const WIND = [0, 1.5, 3, 5];
+const WIND = [0, 1.5, 3, 5];
 
 // Speed in m/s of a wind setting; anything but "0".."3" is calm.
 export function windSpeed(setting) {

@@ -3,8 +3,8 @@
 import { round2 } from './numbers.js';
 import { wholeCharacters } from './records.js';
 
-export const SCHEMA = 'harben.sim.session/1';
-export const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
+const SCHEMA = 'harben.sim.session/1';
+const TRACK_COLS = ['t', 'x', 'y', 'z', 'yaw', 'item'];
 export const SAVE_FAILED = '기록 파일을 저장하지 못했어요: ';
 // A lost record is the one failure the learner must not miss: shown as a failure,
 // and long enough to read the reason to its end.
@@ -21,7 +21,7 @@ export function localStamp(d) {
     + `T${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
 }
 
-export function sessionId(cryptoApi, nowMs) {
+function sessionId(cryptoApi, nowMs) {
   return typeof cryptoApi?.randomUUID === 'function' ? cryptoApi.randomUUID() : String(nowMs);
 }
 

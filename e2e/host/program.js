@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { isExpected, unexpectedErrors } from '../lib/page-errors.js';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
+const TEST_BUILD = path.join(repo, 'build/host/drone-trainer-test');
 export const SHIPPED_BUILD = path.join(repo, 'build/host/drone-trainer');
 
 // The test page that calls the command bridge and reports what it saw; it tries an

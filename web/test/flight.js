@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { DroneExam, headingOf } from '../exam.js';
 import { COURSE } from './fixtures.js';
 
-export const DT = 0.05;
+const DT = 0.05;
 
 const SHIPPED = readFileSync(new URL('../exam.json', import.meta.url), 'utf8');
 
