@@ -47,6 +47,7 @@ function fakePage() {
     getElementById: (id) => els.get(id) ?? els.set(id, new FakeElement(writes)).get(id),
     createElement: () => new FakeElement(writes),
   };
+  globalThis.addEventListener = () => {};
   return { writes, el: (id) => els.get(id) };
 }
 
