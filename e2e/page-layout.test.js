@@ -10,6 +10,8 @@ const browsers = desktopAndTouch();
 // The longest instruction of the exam table (the take-off item's check), which
 // wraps on a narrow board.
 const LONGEST_SAY = '호버링하며 앞뒤(엘리베이터)·좌우(에일러론)·기수(러더)를 살짝씩 움직여 점검하세요';
+// The longest run name of the top bar (the normal approach's item practice).
+const LONGEST_NAME = '항목 연습 · 정상접근 및 착륙 (자세 모드)';
 
 // Item practice in the air with the guide on: gauges, minimap, altitude bar, stick
 // monitor, task board and control bar all show.
@@ -29,8 +31,35 @@ function assertClear(boxes, { width: w, height: h }) {
   assert.deepEqual(overlaps(boxes), [], JSON.stringify(boxes));
 }
 
-// With `longest`, the board and the control bar carry their longest texts: the
-// longest instruction and, in attitude mode with the motors running, the bar's.
+// What a run shows beyond the hover at 4 m, each as the test's title names it.
+const SHOWS = {
+  // The board and the control bar carry their longest texts: the longest
+  // instruction and, in attitude mode with the motors running, the bar's.
+  longest: 'longest texts',
+  name: 'longest run name',
+  // The altitude reading two digits wide.
+  high: 'above 10 m',
+};
+
+async function show(page, shows) {
+  if (shows.includes('longest')) {
+    // The board writes its instruction only when the leg changes.
+    await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
+    await page.evaluate(() => document.getElementById('mode').click());
+    await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
+  }
+  if (shows.includes('name')) {
+    await page.evaluate((text) => { document.getElementById('mode-name').textContent = text; }, LONGEST_NAME);
+  }
+  if (shows.includes('high')) {
+    await page.evaluate(() => { const s = window.__drone.S; window.droneCmds.push(`pos:${s.x},12,${s.z},0`); });
+    await page.waitForFunction(() => /^1\d\.\dm$/.test(document.querySelector('#altbar .now span').textContent));
+  }
+  // What stands beside the gauges, the reading and the top bar follows their sizes
+  // as the page is told them, in the frame after they change.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 const windows = [
   // Short narrow windows: the board once stood over the gauges and the minimap.
   ['desktop', { width: 640, height: 480 }],
@@ -38,6 +67,17 @@ const windows = [
   ['desktop', { width: 760, height: 539 }],
   // Here the board is narrow enough to take the longest instruction on two lines.
   ['desktop', { width: 601, height: 580 }, 'longest'],
+  // Windows 761 to 940 px wide (and above 10 m up to 985): the altitude reading ran
+  // under the task board's left edge.
+  ['desktop', { width: 761, height: 640 }, 'longest', 'name', 'high'],
+  ['desktop', { width: 850, height: 700 }, 'name', 'high'],
+  ['desktop', { width: 940, height: 700 }, 'longest', 'high'],
+  ['desktop', { width: 960, height: 700 }, 'high'],
+  ['touch', { width: 940, height: 700 }, 'longest', 'name', 'high'],
+  // The laptops' windows, the desktop program's least among them.
+  ['desktop', { width: 1024, height: 640 }, 'longest', 'name', 'high'],
+  ['touch', { width: 1024, height: 640 }, 'longest', 'name', 'high'],
+  ['desktop', { width: 1366, height: 768 }, 'name', 'high'],
   // A short window (a browser snapped to a quarter of the screen): the altitude bar
   // reached down into the stick monitor.
   ['desktop', { width: 960, height: 360 }],
@@ -51,16 +91,24 @@ const windows = [
   ['touch', { width: 280, height: 653 }, 'longest'],
 ];
 
-for (const [kind, viewport, longest] of windows) {
-  test(`${kind} ${viewport.width} × ${viewport.height}${longest ? ', longest texts' : ''}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
+// The run's overlays; the altitude bar's box takes in its reading beside the mark
+// once the run has climbed.
+async function runBoxes(page, shows) {
+  const boxes = await page.evaluate(controlBoxes);
+  if (!shows.includes('high')) return boxes;
+  const r = await page.evaluate(() => document.querySelector('#altbar .now span').getBoundingClientRect().toJSON());
+  return boxes.map((x) => (x.name !== 'altitude bar' ? x : {
+    ...x, left: Math.min(x.left, r.left), top: Math.min(x.top, r.top), right: Math.max(x.right, r.right), bottom: Math.max(x.bottom, r.bottom),
+  }));
+}
+
+const titled = (shows) => shows.map((x) => `, ${SHOWS[x]}`).join('');
+
+for (const [kind, viewport, ...shows] of windows) {
+  test(`${kind} ${viewport.width} × ${viewport.height}${titled(shows)}: a run's overlays keep clear of each other`, { skip: SKIP }, async () => {
     const page = await hoverRun(browsers[kind], viewport);
-    if (longest) {
-      // The board writes its instruction only when the leg changes.
-      await page.evaluate((text) => { document.getElementById('task-say').textContent = text; }, LONGEST_SAY);
-      await page.evaluate(() => document.getElementById('mode').click());
-      await page.waitForFunction(() => document.getElementById('mode').textContent === '모드: 자세(ATTI)');
-    }
-    const boxes = await page.evaluate(controlBoxes);
+    await show(page, shows);
+    const boxes = await runBoxes(page, shows);
     const names = boxes.map((x) => x.name);
     for (const want of kind === 'touch' ? ['left stick', 'right stick'] : ['stick monitor']) {
       assert.ok(names.includes(want), `${want} shown: ${names}`);
@@ -329,15 +377,32 @@ function gaugeReadings() {
     .map((g) => `${g.textContent}: ${g.scrollWidth} > ${g.clientWidth}`);
 }
 
-for (const touch of [false, true]) {
-  test(`${touch ? 'touch' : 'desktop'} 1280 × 720, minimum font size 24 px: the gauges hold their readings, clear of the altitude bar and the task board`, { skip: SKIP }, async () => {
-    const browser = await openBrowser({ hasTouch: touch, preferences: { webkit: { webprefs: { minimum_font_size: 24 } } } });
+// With a large minimum font size in a small laptop's window the longest run name
+// wrapped to three lines over the gauges and the altitude bar, and the reading ran
+// under the task board.
+const largeType = [
+  // kind, window, minimum font size, what the run shows beyond the hover
+  ['desktop', { width: 1280, height: 720 }, 24],
+  ['touch', { width: 1280, height: 720 }, 24],
+  ['desktop', { width: 1280, height: 720 }, 24, 'name', 'high'],
+  ['desktop', { width: 1024, height: 640 }, 20, 'longest', 'name', 'high'],
+  ['desktop', { width: 1024, height: 640 }, 24, 'longest', 'name', 'high'],
+  ['touch', { width: 1024, height: 640 }, 20, 'longest', 'name', 'high'],
+  ['touch', { width: 1024, height: 640 }, 24, 'longest', 'name', 'high'],
+  ['desktop', { width: 1024, height: 768 }, 20, 'name', 'high'],
+  ['desktop', { width: 1366, height: 768 }, 24, 'longest', 'name', 'high'],
+  ['desktop', { width: 940, height: 700 }, 16, 'longest', 'name', 'high'],
+];
+
+for (const [kind, viewport, font, ...shows] of largeType) {
+  test(`${kind} ${viewport.width} × ${viewport.height}, minimum font size ${font} px${titled(shows)}: the gauges hold their readings, clear of the top bar, the altitude bar and the task board`, { skip: SKIP }, async () => {
+    const browser = await openBrowser({ hasTouch: kind === 'touch', preferences: { webkit: { webprefs: { minimum_font_size: font } } } });
     try {
-      const page = await hoverRun(browser, { width: 1280, height: 720 });
-      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#hud .g small')).fontSize), '24px');
+      const page = await hoverRun(browser, viewport);
+      await show(page, shows);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#hud .g small')).fontSize), `${font}px`);
       assert.deepEqual(await page.evaluate(gaugeReadings), []);
-      const near = (await page.evaluate(controlBoxes)).filter((x) => ['gauges', 'altitude bar', 'task board', 'minimap'].includes(x.name));
-      assert.deepEqual(overlaps(near), [], JSON.stringify(near));
+      assertClear(await runBoxes(page, shows), viewport);
     } finally {
       await browser.close();
     }

@@ -28,6 +28,22 @@ export function setText(el, text) {
 }
 const TEXT_NODE = 3;
 
+// Tells the page the width of `el` as the custom property `name`, for what stands
+// beside it to keep clear (a browser's minimum font size widens it). Until the
+// window changes size that width only grows: a reading that gains a digit (10 m
+// and up) widens its box a little, and a hover about 10 m would move what stands
+// beside it to and fro. Hidden, it measures 0.
+export function publishWidth(el, name) {
+  let widest = 0;
+  addEventListener('resize', () => { widest = 0; });
+  new ResizeObserver(([e]) => {
+    const w = Math.ceil(e.contentRect.width);
+    if (w <= widest) return;
+    widest = w;
+    document.documentElement.style.setProperty(name, `${w}px`);
+  }).observe(el);
+}
+
 const styles = new WeakMap();
 export function setStyle(el, css) {
   if (styles.get(el) !== css) {

@@ -1,5 +1,5 @@
 // The altitude bar: the airframe's height on a scale, with the band to hold.
-import { $, element, setText, setStyle } from '../dom.js';
+import { $, element, setText, setStyle, publishWidth } from '../dom.js';
 import { wantAlt, scaleTop, scaleLabels, barOffset } from '../guides.js';
 import { fix1 } from '../board.js';
 
@@ -27,6 +27,8 @@ export class AltitudeBar {
     new ResizeObserver(([e]) => {
       if (e.contentRect.height) this.shownH = e.contentRect.height;
     }).observe(this.el);
+    // The task board keeps clear of the reading beside the mark.
+    publishWidth(this.now.firstElementChild, '--alt-reading');
   }
 
   // Shown while the guide is on and the airframe is off the ground.

@@ -1,5 +1,5 @@
 // The heads-up gauges and the labels of the arming and mode buttons.
-import { $, setText } from '../dom.js';
+import { $, setText, publishWidth } from '../dom.js';
 import { HUD_GAUGES } from '../board.js';
 
 export class Hud {
@@ -11,19 +11,8 @@ export class Hud {
     this.shown = null; // the state shown: frames between two states write nothing
     this.armed = undefined; // what the two buttons show
     this.atti = undefined;
-    // Larger type (a browser's minimum font size) widens the gauges; what stands
-    // beside them keeps clear by their width. Until the window changes size that
-    // width only grows: a reading that gains a digit (10 m and up) widens them a
-    // little, and a hover about 10 m would move the bar and the board to and fro.
-    // Hidden, they measure 0.
-    let widest = 0;
-    addEventListener('resize', () => { widest = 0; });
-    new ResizeObserver(([e]) => {
-      const w = Math.ceil(e.contentRect.width);
-      if (w <= widest) return;
-      widest = w;
-      document.documentElement.style.setProperty('--gauges', `${w}px`);
-    }).observe($('hud'));
+    // The altitude bar beside the gauges and the task board keep clear by their width.
+    publishWidth($('hud'), '--gauges');
   }
 
   update(state) {

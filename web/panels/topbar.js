@@ -7,10 +7,27 @@ const CAMS = [['pilot', '조종자 자리'], ['chase', '뒤에서'], ['top', '�
 export class TopBar {
   constructor() {
     this.cam = 0; // whatever camera the module began with, the button starts here
+    this.top = $('top');
+    this.name = $('mode-name');
+    this.title = this.name.previousElementSibling;
+    addEventListener('resize', () => this.fitName());
+    // Overlays below the bar keep clear of it by its height.
+    new ResizeObserver(([e]) => {
+      document.documentElement.style.setProperty('--top-h', `${Math.ceil(e.contentRect.height)}px`);
+    }).observe(this.top);
   }
 
   showRun(run) {
-    $('mode-name').textContent = runName(run.kind, run.exam?.list);
+    this.name.textContent = runName(run.kind, run.exam?.list);
+    this.fitName();
+  }
+
+  // A run name too long to stand beside the page's title (large type in a narrow
+  // window) takes its place: below it, it made the bar a line taller.
+  fitName() {
+    this.top.classList.remove('tight');
+    const titled = this.title.offsetHeight > 0;
+    if (titled && this.name.offsetTop > this.title.offsetTop) this.top.classList.add('tight');
   }
 
   // The command for the next camera in the list.

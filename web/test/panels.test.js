@@ -59,6 +59,7 @@ function fakePage() {
     createElement: () => new FakeElement(writes),
     querySelectorAll: () => [],
   };
+  globalThis.addEventListener = () => {};
   return { writes, el: (id) => els.get(id) };
 }
 
