@@ -303,8 +303,12 @@ test('the gauges and the arming and mode buttons show every new state', () => {
 
 test('the altitude mark turns red only past the band; the band and the scale follow the leg and the bar', () => {
   const page = fakePage();
+  // The bar's own observer; the reading beside it is watched too.
   let resized = null;
-  globalThis.ResizeObserver = class { constructor(fn) { resized = fn; } observe() {} };
+  globalThis.ResizeObserver = class {
+    constructor(fn) { this.fn = fn; }
+    observe(el) { if (el === document.getElementById('altbar')) resized = this.fn; }
+  };
   Object.assign(document.getElementById('altbar'), { clientHeight: 230 });
   const bar = new AltitudeBar(0.5);
   const exam = engine({ leg: { do: 'hover', ty: 4 } });
