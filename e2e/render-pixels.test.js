@@ -53,14 +53,14 @@ describe('renderer on screen', { skip: SKIP }, () => {
   const shots = {};
 
   // One page for all presets: a sky command applies in the frame it is taken.
-  async function show(sky) {
+  async function show(sky, name = `pilot-${sky}`) {
     await page.evaluate((s) => window.cmd(`sky:${s}`), sky);
     await page.waitForFunction(() => window.droneCmds.length === 0, null, { timeout: WAIT });
     // One more frame, so the shot is of a frame drawn wholly under the preset.
     await frames(page, 1);
     shots[sky] = await frame(page);
     fs.mkdirSync(SHOTS, { recursive: true });
-    await page.screenshot({ path: path.join(SHOTS, `render-pilot-${sky}.png`) });
+    await page.screenshot({ path: path.join(SHOTS, `render-${name}.png`) });
     return shots[sky];
   }
 
@@ -127,6 +127,22 @@ describe('renderer on screen', { skip: SKIP }, () => {
     const ground = mean(img, NEAR_GROUND);
     assert.ok(ground[1] > ground[0] + 15, `near grass ${ground.map(Math.round)}`);
   });
+
+  // A larger window or browser zoom gives the canvas a larger buffer; the scene's
+  // own render targets must grow with it, or the old picture is stretched over the
+  // new canvas and the horizon slides up. At the same shape the picture is the same:
+  // each band across the view keeps its colour. Last: it keeps the size.
+  test('a larger window: the sky and the ground stand where the new size puts them', async () => {
+    const small = await show('day');
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    await page.waitForFunction(() => document.getElementById('scene').width === 1920, null, { timeout: WAIT });
+    const large = await show('day', 'pilot-day-large');
+    assert.deepEqual([large.width, large.height], [1920, 1080]);
+    for (let i = 0; i < 10; i++) {
+      const band = [0, i / 10, 1, (i + 1) / 10];
+      near(mean(large, band), mean(small, band), 8, `the band ${i / 10} to ${(i + 1) / 10} of the height`);
+    }
+  });
 });
 
 // Runs before the module: notes, per texture object, whether it has mipmaps and
@@ -169,6 +185,34 @@ test('every mipmapped image is filtered anisotropically where the context can', 
     }));
     assert.ok(images.length >= 3, `images: ${JSON.stringify(images)}`);
     for (const image of images) assert.equal(image.anisotropy, offered ? 4 : undefined, JSON.stringify(image));
+  } finally {
+    await b.close();
+  }
+});
+
+// The discs over the rotors take their see-through shade from a material that
+// changes after the start, as the rotors spin up: a renderer that sends materials
+// to the GPU only once never shows them. Seen from behind, the four discs lie over
+// the pad and the grass; the turning blades alone darken those places by a few per
+// cent, the idling discs by several more.
+test('arming shows the rotor discs darkening what is seen through them', { skip: SKIP }, async () => {
+  const b = await openBrowser();
+  try {
+    const page = await b.newPage('/test/bare.html?cam=chase');
+    await page.waitForFunction(() => (window.bareLog?.fieldAt != null && window.bareLog.states.length > 0) || window.bareLog?.failed, null, { timeout: WAIT });
+    // The chase camera eases in behind the airframe.
+    const t0 = await page.evaluate(() => window.lastState().t);
+    await page.waitForFunction((until) => window.lastState().t >= until, t0 + 2.5, { timeout: WAIT });
+    const discs = [[0.44, 0.455, 0.485, 0.485], [0.515, 0.455, 0.56, 0.485], [0.44, 0.495, 0.48, 0.53], [0.53, 0.495, 0.57, 0.53]];
+    const light = (img) => discs.reduce((sum, box) => sum + luma(mean(img, box)), 0);
+    const still = light(await frame(page));
+    await page.evaluate(() => window.cmd('arm:1'));
+    // On the ground at zero throttle the spin settles just above a third.
+    await page.waitForFunction(() => window.lastState().spin > 0.33, null, { timeout: WAIT });
+    await frames(page, 2);
+    const spinning = light(await frame(page));
+    await page.screenshot({ path: path.join(SHOTS, 'render-chase-armed.png') });
+    assert.ok(spinning < 0.955 * still, `rotor places ${still.toFixed(0)} -> ${spinning.toFixed(0)}`);
   } finally {
     await b.close();
   }
