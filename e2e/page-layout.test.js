@@ -143,6 +143,11 @@ const TWO_LEARNERS = { 'drone.fly': JSON.stringify({ 김하늘: 3600, '2반 연�
 
 async function openBook(page) {
   await reopenWith(page, browsers.desktop, TWO_LEARNERS);
+  await showBook(page);
+}
+
+// The book as it stands; with no records, as a new learner first sees it.
+async function showBook(page) {
   await page.evaluate(() => document.getElementById('book-btn').click());
   await page.waitForSelector('#book:not(.hidden)');
 }
@@ -162,6 +167,9 @@ const wrapped = [
   ['the flight-time book', { width: 390, height: 844 }, '#book-table', openBook],
   ['the flight-time book', { width: 412, height: 915 }, '#book-table', openBook],
   ['the flight-time book', { width: 320, height: 568 }, '#book-table', openBook],
+  // Without rows the heading "연습생" stood as 연습 over 생.
+  ['the empty flight-time book', { width: 390, height: 844 }, '#book-table', showBook],
+  ['the empty flight-time book', { width: 280, height: 653 }, '#book-table', showBook],
 ];
 
 for (const [what, viewport, selector, open] of wrapped) {

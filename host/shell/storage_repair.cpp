@@ -260,3 +260,12 @@ std::optional<StorageRepair> repair_page_storage(const std::string& database) {
   }
   return put_in_place(salvage, database, *aside, entries);
 }
+
+std::string repair_notice(const StorageRepair& repair) {
+  // To the learner "항목" are the exam's items, so what the database held is named.
+  std::string lost = repair.kept_entries
+                         ? "읽을 수 있는 내용은 되살렸지만 연습 기록, 설정, 모의비행 시간 가운데 일부가 사라졌을 수 있어요."
+                         : "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요.";
+  return lost + " 결과가 나온 비행의 기록 파일은 그대로 남아 있어요. 손상된 파일은 지우지 않고 아래 위치에 남겨 두었어요:\n\n" +
+         repair.aside;
+}

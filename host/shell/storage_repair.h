@@ -17,3 +17,7 @@ struct StorageRepair {
 // readable entries; nothing when it is whole, missing or cannot be looked at. A
 // repair that a power cut or a kill broke off is finished first.
 std::optional<StorageRepair> repair_page_storage(const std::string& database);
+
+// What the learner is told of a repair: what may be lost, and where the damaged
+// file now lies. The path goes on a line of its own, where no word runs into it.
+std::string repair_notice(const StorageRepair& repair);

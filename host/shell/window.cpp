@@ -95,12 +95,7 @@ void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
   GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
                                              GTK_BUTTONS_OK, "연습 기록 저장 파일이 손상되어 있었어요");
   gtk_window_set_title(GTK_WINDOW(dialog), "연습 기록 복구");
-  std::string lost = repair.kept_entries
-                         ? "읽을 수 있는 항목은 되살렸지만 연습 기록, 설정, 모의비행 시간 가운데 일부가 사라졌을 수 있어요."
-                         : "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요.";
-  std::string text = lost + " 손상된 파일은 지우지 않고 " + repair.aside +
-                     " 에 남겨 두었어요. 결과가 나온 비행의 기록 파일은 그대로 남아 있어요.";
-  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", text.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", repair_notice(repair).c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);
 }

@@ -291,3 +291,26 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
 }
 
 }  // namespace
+
+// The notice names the damaged file on a line of its own, with no particle run into
+// or spaced off its path, and calls what was kept by no name the exam gives its items.
+TEST(StorageRepair, TheNoticeSetsThePathApartAndSaysWhatMayBeLost) {
+  const std::string aside = "/home/pilot/.local/share/kr.harben.drone/localstorage/"
+                            "drone_localhost_0.localstorage.damaged-20260307-090503";
+  struct Case {
+    size_t kept;
+    const char* lost;
+  };
+  const Case cases[] = {
+      {3, "읽을 수 있는 내용은 되살렸지만 연습 기록, 설정, 모의비행 시간 가운데 일부가 사라졌을 수 있어요."},
+      {0, "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요."},
+  };
+  for (const Case& c : cases) {
+    std::string text = repair_notice({aside, c.kept});
+    EXPECT_EQ(text, std::string(c.lost) +
+                        " 결과가 나온 비행의 기록 파일은 그대로 남아 있어요. 손상된 파일은 지우지 않고 아래 위치에 "
+                        "남겨 두었어요:\n\n" + aside)
+        << c.kept;
+    EXPECT_EQ(text.find("항목"), std::string::npos) << c.kept;
+  }
+}
