@@ -104,10 +104,16 @@ export function waitState(page, test, timeout = 30_000) {
   return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });
 }
 
-// Flies an item practice to its quickest end, its result sheet: the motors switched
-// off in the air disqualify at once. `midway` acts once the run is scoring.
-export async function disqualifyInAir(page, midway = async () => {}) {
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
+// Flies an item practice (of the straight flight, or other items that start over A)
+// to its quickest end, its result sheet: the motors switched off in the air
+// disqualify at once. `midway` acts once the run is scoring.
+export async function disqualifyInAir(page, midway = async () => {}, items = ['straight']) {
+  await page.evaluate((list) => window.__drone.start('item', list), items);
+  await disqualifyOverA(page, midway);
+}
+
+// The same for a run already started over point A.
+export async function disqualifyOverA(page, midway = async () => {}) {
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
   await midway();
