@@ -104,10 +104,16 @@ export function waitState(page, test, timeout = 30_000) {
   return page.waitForFunction(`(() => { const s = window.__drone.S; return !!s && (${test}); })()`, null, { timeout });
 }
 
-// Flies an item practice to its quickest end, its result sheet: the motors switched
-// off in the air disqualify at once. `midway` acts once the run is scoring.
-export async function disqualifyInAir(page, midway = async () => {}) {
-  await page.evaluate(() => window.__drone.start('item', ['straight']));
+// Flies an item practice (of the straight flight, or other items that start over A)
+// to its quickest end, its result sheet: the motors switched off in the air
+// disqualify at once. `midway` acts once the run is scoring.
+export async function disqualifyInAir(page, midway = async () => {}, items = ['straight']) {
+  await page.evaluate((list) => window.__drone.start('item', list), items);
+  await disqualifyOverA(page, midway);
+}
+
+// The same for a run already started over point A.
+export async function disqualifyOverA(page, midway = async () => {}) {
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
   await midway();
@@ -170,4 +176,50 @@ export function overlaps(boxes) {
     }
   }
   return found;
+}
+
+// Runs in the page before its scripts: the Gamepad API lists the pads in
+// window.__pads ({id, axes}, null for an empty slot), as fresh snapshots per call.
+export function emulatePads() {
+  window.__pads = [];
+  navigator.getGamepads = () => window.__pads.map((p, index) => p && {
+    id: p.id, index, connected: true, mapping: '', timestamp: performance.now(), axes: [...p.axes], buttons: [],
+  });
+}
+
+// Plugs a pad in slot 0 and tells the page, as the browser does.
+export const plugIn = (page, id, axes) => page.evaluate(([i, a]) => {
+  window.__pads = [{ id: i, axes: a }];
+  window.dispatchEvent(new Event('gamepadconnected'));
+}, [id, axes]);
+
+export const setAxes = (page, raw) => page.evaluate((a) => { window.__pads[0].axes = a; }, raw);
+
+// The raw axes of an uncalibrated standard pad for stick values (mode 2, up negative).
+export const standardAxes = (tx, v) => [v.yaw || 0, -(v.thr || 0), v.roll || 0, -(v.pitch || 0)];
+
+// The test's hands on the emulated pad follow the demonstration pilot's sticks
+// through the current run, from its start place to its end, and make the
+// two-stick arming gesture when the pilot would arm. `rawFor(tx, sticks)` gives
+// the pad's axes for stick values; it runs in the page, so it uses nothing else.
+export function followPilotOnPad(page, rawFor, tx) {
+  return page.evaluate(async ({ source, tx: pad }) => {
+    const { Pilot } = await import('./pilot.js');
+    const raw = new Function(`return ${source}`)();
+    const exam = window.__drone.exam;
+    const pilot = new Pilot(JSON.parse(window.droneSpec), exam);
+    let seen = null;
+    const hands = () => {
+      const s = window.__drone.S;
+      if (s && s.t !== seen && !window.__drone.run.waiting) {
+        seen = s.t;
+        const out = pilot.update(s, 0.05);
+        const v = out.arm && !s.armed ? { thr: -1, yaw: 1, pitch: -1, roll: -1 } : out;
+        window.__pads[0].axes = raw(pad, v);
+      }
+      if (!exam.done) requestAnimationFrame(hands);
+      else window.__pads[0].axes = raw(pad, {});
+    };
+    requestAnimationFrame(hands);
+  }, { source: rawFor.toString(), tx });
 }

@@ -3,29 +3,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, SKIP } from './page-lib.js';
+import { openTrainer, waitState, emulatePads, plugIn, setAxes, followPilotOnPad, SKIP } from './page-lib.js';
 import { resultSheet } from './lib/demo.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
-
-// Runs in the page before its scripts: the Gamepad API lists the pads in
-// window.__pads ({id, axes}, null for an empty slot), as fresh snapshots per call.
-function emulatePads() {
-  window.__pads = [];
-  navigator.getGamepads = () => window.__pads.map((p, index) => p && {
-    id: p.id, index, connected: true, mapping: '', timestamp: performance.now(), axes: [...p.axes], buttons: [],
-  });
-}
-
-// Plugs a pad in slot 0 and tells the page, as the browser does.
-const plugIn = (page, id, axes) => page.evaluate(([i, a]) => {
-  window.__pads = [{ id: i, axes: a }];
-  window.dispatchEvent(new Event('gamepadconnected'));
-}, [id, axes]);
-
-const setAxes = (page, raw) => page.evaluate((a) => { window.__pads[0].axes = a; }, raw);
 
 const say = (page) => page.textContent('#padset .ps-say');
 const waitSay = (page, text, timeout = 60_000) => page.waitForFunction(
@@ -105,24 +88,7 @@ test('a transmitter is calibrated through the dialog, then flies an item practic
   // follow the demonstration pilot's sticks and make the two-stick arming gesture.
   await page.click('#go-items');
   await page.locator('#items .it button', { hasText: '이륙 비행' }).click();
-  await page.evaluate(async (tx) => {
-    const { Pilot } = await import('./pilot.js');
-    const raw = new Function(`return ${tx.rawFor}`)();
-    const pilot = new Pilot(JSON.parse(window.droneSpec), window.__drone.exam);
-    let seen = null;
-    const hands = () => {
-      const s = window.__drone.S;
-      if (s && s.t !== seen && !window.__drone.run.waiting) {
-        seen = s.t;
-        const out = pilot.update(s, 0.05);
-        const v = out.arm && !s.armed ? { thr: -1, yaw: 1, pitch: -1, roll: -1 } : out;
-        window.__pads[0].axes = raw(tx.odd, v);
-      }
-      if (!window.__drone.exam.done) requestAnimationFrame(hands);
-      else window.__pads[0].axes = raw(tx.odd, {});
-    };
-    requestAnimationFrame(hands);
-  }, { rawFor: rawFor.toString(), odd: ODD });
+  await followPilotOnPad(page, rawFor, ODD);
   await page.waitForFunction(() => document.getElementById('toast').textContent.includes('시동 걸림 (두 막대)'), null, { timeout: 60_000 });
   await waitState(page, 's.armed && s.y > 3', 60_000);
   await page.waitForFunction(() => window.__drone.exam.done, null, { timeout: 180_000 });

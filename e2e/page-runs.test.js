@@ -1,11 +1,16 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, visible, waitState, SKIP, FIRST_STATE } from './page-lib.js';
+import {
+  openTrainer, commands, commandsSince, visible, waitState, emulatePads, plugIn, followPilotOnPad, standardAxes, SKIP, FIRST_STATE,
+} from './page-lib.js';
+import { resultSheet } from './lib/demo.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
 after(() => b?.close());
+
+const storedLog = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
 
 test('the full test places the airframe on H in order, with no guide', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
@@ -108,6 +113,61 @@ test('the reset button starts an item practice again over its own items', { skip
   assert.equal(cmds[0], 'trail:clear');
   assert.ok(cmds.includes('pos:0,4,-22.5,0'), cmds.join(' '));
   assert.equal(await page.textContent('#mode-name'), name);
+  await page.close();
+});
+
+// The items of the full test after the take-off, by id and title.
+const AFTER_TAKEOFF = [
+  ['hover', '공중 정지비행 (호버링)'], ['straight', '직진 및 후진 수평비행'], ['triangle', '삼각비행'],
+  ['circle', '원주비행 (러더턴)'], ['emergency', '비상조작'], ['normal', '정상접근 및 착륙 (자세 모드)'],
+  ['crosswind', '측풍접근 및 착륙'],
+];
+
+test('"U 항목만 다시" flies again every item not passed, and so does pressing it after that run', { skip: SKIP, timeout: 300_000 }, async () => {
+  const page = await openTrainer(b, '', undefined, emulatePads);
+  await page.evaluate(() => localStorage.removeItem('drone.log'));
+  await plugIn(page, 'Xbox 360 Controller (XInput STANDARD GAMEPAD)', [0, 0, 0, 0]);
+  await page.click('#go-exam');
+  // The take-off flown to S on the pad; the motors switched off as the hover item
+  // begins disqualify the test there, with the airframe falling near pad H.
+  await followPilotOnPad(page, standardAxes);
+  await page.waitForFunction(() => { const e = window.__drone.exam; return e.i === 1 && e.leg; }, null, { timeout: 240_000 });
+  await page.evaluate(() => window.droneCmds.push('arm:0'));
+  const sheet = await resultSheet(page);
+  assert.deepEqual(sheet.results, ['✓ S', ...AFTER_TAKEOFF.map(() => '—')]);
+  assert.equal(sheet.retryWrong, true);
+
+  const ids = AFTER_TAKEOFF.map(([id]) => id);
+  const titles = AFTER_TAKEOFF.map(([, title]) => title);
+  for (const round of [1, 2]) {
+    const mark = (await commands(page)).length;
+    await page.click('#res-wrong');
+    const cmds = await commandsSince(page, mark);
+    assert.deepEqual(cmds.slice(0, 3), ['trail:clear', 'guide:1', 'pos:0,4,-15,0'], `round ${round}`);
+    assert.equal(cmds[4], 'mode:gps');
+    assert.equal(await visible(page, '#result'), false);
+    assert.deepEqual(await page.evaluate(() => window.__drone.run.startedAs), { kind: 'item', items: ids });
+    assert.equal(await page.textContent('#mode-name'), '실기 시험');
+    assert.equal(await page.textContent('#task-item'), '1. 공중 정지비행 (호버링)');
+    assert.equal(await page.textContent('#task-step'), '1/8');
+    assert.deepEqual(await page.$$eval('#task-list li', (lis) => lis.map((li) => [li.textContent, li.className])),
+      titles.map((t, i) => [t, i ? '' : 'now']));
+    // Scoring begins with the airframe 4 m over H, wherever the last run left it.
+    await waitState(page, '!s.landed && s.y > 3 && Math.hypot(s.x, s.z + 15) < 0.3');
+    await page.waitForFunction(() => { const e = window.__drone.exam; return !e.waitStart && e.leg; });
+    await page.evaluate(() => window.droneCmds.push('arm:0'));
+    const again = await resultSheet(page);
+    assert.equal(again.badge, '실격');
+    assert.deepEqual(again.results, titles.map(() => '—'));
+    assert.equal(again.retryWrong, true);
+    // Several items flown again are item practice in the log, the newest first.
+    const [entry] = await storedLog(page);
+    assert.equal(entry.kind, '항목 연습');
+    assert.deepEqual(entry.items.map(([title, result]) => [title, result]), titles.map((t) => [t, '-']));
+  }
+  assert.equal((await storedLog(page)).length, 3);
+  await page.click('#res-menu');
+  assert.match(await page.textContent('#log-sum'), / · 채점 3회$/);
   await page.close();
 });
 
@@ -230,8 +290,6 @@ async function crashedStraightItem() {
   await crash(page);
   return page;
 }
-
-const storedLog = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('drone.log') ?? '[]'));
 
 test('a run started before the finished run\'s sheet still logs the finished run once', { skip: SKIP }, async () => {
   const page = await crashedStraightItem();

@@ -4,7 +4,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, visible, controlBoxes, overlaps, SKIP } from './page-lib.js';
+import {
+  openTrainer, waitState, visible, controlBoxes, overlaps, disqualifyInAir, disqualifyOverA, SKIP,
+} from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser({ hasTouch: true }); });
@@ -206,5 +208,22 @@ test('the name field stays in view above the on-screen keyboard, also when the p
   }
   assert.equal(await page.evaluate(() => document.activeElement.id), 'learner');
   assert.equal(await page.inputValue('#learner'), '김하늘');
+  await page.close();
+});
+
+test('on a 390 × 844 phone the next run\'s result sheet opens at its verdict, not where the last one was left', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', { width: 390, height: 844 });
+  await disqualifyInAir(page, undefined, ['straight', 'triangle', 'circle', 'emergency']);
+  // Swiped down through the rows to the replay and the buttons below it.
+  await page.evaluate(() => document.getElementById('res-at').scrollIntoView({ block: 'end' }));
+  await page.tap('#res-wrong');
+  await disqualifyOverA(page);
+  const seen = await page.evaluate(() => {
+    const card = document.querySelector('#result .card').getBoundingClientRect();
+    const verdict = document.querySelector('#result .res-head').getBoundingClientRect();
+    return { card: [card.top, card.bottom], verdict: [verdict.top, verdict.bottom] };
+  });
+  assert.ok(seen.verdict[0] >= seen.card[0] && seen.verdict[1] <= seen.card[1], JSON.stringify(seen));
+  assert.equal(await page.textContent('#res-badge'), '실격');
   await page.close();
 });

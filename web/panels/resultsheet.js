@@ -7,6 +7,7 @@ import { verdict, subLine, itemRow, replayAt } from '../result.js';
 export class ResultSheet {
   constructor(course) {
     this.course = course;
+    this.card = $('result').querySelector('.card');
     this.cv = $('res-map');
     this.scrub = $('res-scrub');
     this.at = $('res-at');
@@ -34,6 +35,9 @@ export class ResultSheet {
     this.scrub.value = 1000;
     this.replay(1);
     show('result');
+    // A hidden sheet keeps the place it was scrolled to: the learner who swiped
+    // down to the last run's buttons would meet this run's sheet without its verdict.
+    this.card.scrollTop = 0;
     return v.speech;
   }
 
