@@ -344,6 +344,14 @@ test('a web engine that dies before the page loads is reported in a dialog, then
   }
 });
 
+// The test build's hooks read the environment and open a channel to stdout: in the
+// shipped program any of them would let whoever starts it change what it loads,
+// where downloads go and which settings server it asks.
+test('the shipped program carries no test hook, test page or test channel', () => {
+  const program = fs.readFileSync(SHIPPED_BUILD);
+  for (const word of ['DRONE_TEST_', '/test/host/', 'droneTest']) assert.equal(program.includes(word), false, word);
+});
+
 test('without a display the shipped program ends with code 101 and the Korean line', async () => {
   const scratch = scratchHome();
   try {
