@@ -315,6 +315,19 @@ test('remote settings answer later without holding up other commands, and are ca
   }
 });
 
+// A page stuck when the window closes must not keep the program running: a start
+// from then on would wait for it.
+test('a page that never finishes keeping its records on closing still lets the program end', async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, start: '/test/host/closing.html?hang' });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.messages, ['ready', 'close']);
+  } finally {
+    scratch.remove();
+  }
+});
+
 // The error dialog's window once it is shown, else null.
 function errorDialog() {
   try {
