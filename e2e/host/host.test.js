@@ -315,6 +315,19 @@ test('remote settings answer later without holding up other commands, and are ca
   }
 });
 
+// A page stuck when the window closes must not keep the program running: a start
+// from then on would wait for it.
+test('a page that never finishes keeping its records on closing still lets the program end', async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({ env: scratch.env, start: '/test/host/closing.html?hang' });
+    assert.equal(run.code, 0, run.stderr);
+    assert.deepEqual(run.messages, ['ready', 'close']);
+  } finally {
+    scratch.remove();
+  }
+});
+
 // The error dialog's window once it is shown, else null.
 function errorDialog() {
   try {
@@ -342,6 +355,14 @@ test('a web engine that dies before the page loads is reported in a dialog, then
   } finally {
     scratch.remove();
   }
+});
+
+// The test build's hooks read the environment and open a channel to stdout: in the
+// shipped program any of them would let whoever starts it change what it loads,
+// where downloads go and which settings server it asks.
+test('the shipped program carries no test hook, test page or test channel', () => {
+  const program = fs.readFileSync(SHIPPED_BUILD);
+  for (const word of ['DRONE_TEST_', '/test/host/', 'droneTest']) assert.equal(program.includes(word), false, word);
 });
 
 test('without a display the shipped program ends with code 101 and the Korean line', async () => {

@@ -135,6 +135,8 @@ for (const { how, bus: busOf } of BUSES) {
         },
       });
       assert.equal(first.code, 0, first.stderr);
+      // The closing copy waited for its page, slow as it was.
+      assert.deepEqual(first.messages, ['ready', 'close', 'kept']);
       const { code, messages, stderr } = await second;
       assert.equal(code, 0, stderr);
       assert.deepEqual(messages, ['ready', 'quit']);

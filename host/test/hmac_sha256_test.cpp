@@ -21,4 +21,14 @@ TEST(HmacSha256, KnownAnswers) {
   for (const Case& c : cases) EXPECT_EQ(hmac_sha256_hex(os, c.key, c.message), c.want) << c.message;
 }
 
+// A system that cannot compute it gives no text rather than a wrong one.
+TEST(HmacSha256, NothingWhenTheSystemFails) {
+  struct NoHmacOs : SystemOs {
+    Result<std::string> hmac_sha256(std::string_view, std::string_view) const override {
+      return Result<std::string>::fail("no HMAC here");
+    }
+  };
+  EXPECT_EQ(hmac_sha256_hex(NoHmacOs(), "Jefe", "what do ya want for nothing?"), "");
+}
+
 }  // namespace

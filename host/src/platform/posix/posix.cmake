@@ -47,6 +47,7 @@ target_link_libraries(host_core PUBLIC PkgConfig::CURL PkgConfig::LIBCRYPTO PkgC
 
 find_package(GTest REQUIRED)
 add_executable(host_tests ${CORE_TESTS}
+  test/assets_test.cpp
   test/commands_test.cpp
   test/os_posix_test.cpp
   test/sessions_test.cpp
