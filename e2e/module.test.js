@@ -199,6 +199,18 @@ test('start-up goes on without droneReady', async () => {
   await page.close();
 });
 
+test('a page without the canvas still runs the module and gets its states', async () => {
+  const { page } = await openBare({
+    overrides: () => { document.addEventListener('DOMContentLoaded', () => document.getElementById('scene').remove()); },
+    expectErrors: ['WebGL2 context unavailable on #scene'],
+  });
+  await started(page);
+  assert.equal(await page.evaluate(() => bareLog.failed), null);
+  await page.evaluate(() => cmd('arm:1'));
+  await until(page, () => lastState()?.armed);
+  await page.close();
+});
+
 // The canvas pixel at CSS (x, y) of the frame just drawn: read in an animation
 // frame callback queued after the module's, before the frame is shown.
 const pixel = (page, x, y) => page.evaluate(([px, py]) => new Promise((done) => {
