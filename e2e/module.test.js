@@ -78,6 +78,32 @@ test('arm:1 and throttle lift the airframe, and it lands again', async () => {
   await page.close();
 });
 
+// Placed in still air 10 m up and heading away from the pilot, the airframe answers
+// each stick alone along its own axis: forward flies away, right to the right.
+test('each stick moves the airframe its own way', async () => {
+  const { page } = await openBare();
+  await started(page);
+  for (const stick of ['thr', 'pitch', 'roll', 'yaw']) {
+    await page.evaluate(() => { droneIn = { thr: 0, yaw: 0, pitch: 0, roll: 0 }; cmd('wind:0,0', 'pos:0,10,-15,0'); });
+    await until(page, () => droneCmds.length === 0);
+    await moreStates(page, 1);
+    await page.evaluate((name) => { droneIn[name] = 1; }, stick);
+    const moved = (name) => {
+      const s = lastState();
+      const level = Math.hypot(s.vx, s.vz);
+      return {
+        thr: s.vy > 1 && level < 0.2,
+        pitch: s.vz < -1 && Math.abs(s.vx) < 0.2,
+        roll: s.vx > 1 && Math.abs(s.vz) < 0.2,
+        yaw: Math.abs(s.yaw) > 0.3 && level < 0.2,
+      }[name];
+    };
+    await until(page, moved, stick).catch(() =>
+      page.evaluate(() => lastState()).then((s) => assert.fail(`${stick}: ${JSON.stringify(s)}`)));
+  }
+  await page.close();
+});
+
 test('the queue is replaced by a new empty array only when it held a string', async () => {
   const { page } = await openBare();
   await started(page);
@@ -199,6 +225,18 @@ test('start-up goes on without droneReady', async () => {
   await page.close();
 });
 
+test('a page without the canvas still runs the module and gets its states', async () => {
+  const { page } = await openBare({
+    overrides: () => { document.addEventListener('DOMContentLoaded', () => document.getElementById('scene').remove()); },
+    expectErrors: ['WebGL2 context unavailable on #scene'],
+  });
+  await started(page);
+  assert.equal(await page.evaluate(() => bareLog.failed), null);
+  await page.evaluate(() => cmd('arm:1'));
+  await until(page, () => lastState()?.armed);
+  await page.close();
+});
+
 // The canvas pixel at CSS (x, y) of the frame just drawn: read in an animation
 // frame callback queued after the module's, before the frame is shown.
 const pixel = (page, x, y) => page.evaluate(([px, py]) => new Promise((done) => {
@@ -283,33 +321,72 @@ test('mouse and keys on the canvas keep the browser\'s default handling', async 
   await page.close();
 });
 
+// Runs in the page once the module draws: in every frame, after the module's, the
+// top left pixel of each frame whose drawing buffer the module has just resized. A
+// buffer resized after the frame was drawn would show blank (black) for that frame.
+function noteResizedFrames() {
+  const scene = document.getElementById('scene');
+  const g = Object.assign(document.createElement('canvas'), { width: 1, height: 1 }).getContext('2d', { willReadFrequently: true });
+  window.resizedFrames = [];
+  let width = scene.width;
+  const look = () => {
+    if (scene.width !== width) {
+      width = scene.width;
+      g.drawImage(scene, 0, 0, 1, 1, 0, 0, 1, 1);
+      window.resizedFrames.push([...g.getImageData(0, 0, 1, 1).data.slice(0, 3)]);
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 // The page's panels write their texts in every frame; a module that then asked
 // for the canvas's size would make the browser lay the whole page out again.
-test('the drawing buffer follows the canvas without the module reading layout in a frame', async () => {
-  const { page } = await openBare({
-    overrides: () => {
-      window.geometryReads = 0;
-      for (const name of ['getBoundingClientRect', 'getClientRects']) {
-        const read = Element.prototype[name];
-        Element.prototype[name] = function (...args) {
-          window.geometryReads++;
-          return read.apply(this, args);
-        };
-      }
-    },
+// Safari before 15.4 tells a resize by its contentRect alone, without borderBoxSize.
+for (const contentRectOnly of [false, true]) {
+  const what = contentRectOnly ? ', told by contentRect alone' : '';
+  test(`the drawing buffer follows the canvas without the module reading layout in a frame${what}`, async () => {
+    const { page } = await openBare({
+      overrides: (onlyContentRect) => {
+        window.geometryReads = 0;
+        for (const name of ['getBoundingClientRect', 'getClientRects']) {
+          const read = Element.prototype[name];
+          Element.prototype[name] = function (...args) {
+            window.geometryReads++;
+            return read.apply(this, args);
+          };
+        }
+        if (onlyContentRect) {
+          Object.defineProperty(ResizeObserverEntry.prototype, 'borderBoxSize', { configurable: true, get: () => undefined });
+        }
+      },
+      arg: contentRectOnly,
+    });
+    await started(page);
+    await moreStates(page);
+    const size = () => page.evaluate(() => [scene.width, scene.height]);
+    assert.deepEqual(await size(), [320, 180]);
+    const readsAtStart = await page.evaluate(() => window.geometryReads);
+    await page.evaluate(noteResizedFrames);
+    await page.setViewportSize({ width: 400, height: 240 });
+    await until(page, () => scene.width === 400 && scene.height === 240);
+    // Browser zoom changes the device pixels per CSS pixel with the size.
+    const cdp = await page.context().newCDPSession(page);
+    const screen = (width, height, deviceScaleFactor) =>
+      cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
+    await screen(240, 135, 2);
+    await until(page, () => scene.width === 480 && scene.height === 270);
+    // A move to a denser screen changes the ratio alone, at the canvas's size. The
+    // emulated screen tells a new ratio only with a new window size, so the view
+    // is held at its size: no resize of the canvas tells this one.
+    await page.evaluate(() => { Object.assign(document.getElementById('view').style, { width: '240px', height: '135px' }); });
+    await screen(300, 200, 3);
+    await until(page, () => scene.width === 720 && scene.height === 405);
+    await moreStates(page);
+    assert.equal(await page.evaluate(() => window.geometryReads), readsAtStart);
+    const resized = await page.evaluate(() => window.resizedFrames);
+    assert.ok(resized.length >= 3, `${resized.length} frames resized`);
+    resized.forEach((colour, i) => near(colour, rgb(0.62, 0.77, 0.93), `the sky in the frame of resize ${i + 1}`));
+    await page.close();
   });
-  await started(page);
-  await moreStates(page);
-  const size = () => page.evaluate(() => [scene.width, scene.height]);
-  assert.deepEqual(await size(), [320, 180]);
-  const readsAtStart = await page.evaluate(() => window.geometryReads);
-  await page.setViewportSize({ width: 400, height: 240 });
-  await until(page, () => scene.width === 400 && scene.height === 240);
-  // Browser zoom changes the device pixels per CSS pixel with the size.
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 240, height: 135, deviceScaleFactor: 2, mobile: false });
-  await until(page, () => scene.width === 480 && scene.height === 270);
-  await moreStates(page);
-  assert.equal(await page.evaluate(() => window.geometryReads), readsAtStart);
-  await page.close();
-});
+}

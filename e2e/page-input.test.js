@@ -202,19 +202,32 @@ test('a drag turns the chase view only when it begins on the view', { skip: SKIP
   const page = await openTrainer(b, '?start=free&wind=0');
   await page.evaluate(() => window.droneCmds.push('cam:chase'));
   const still = await stillScene(page);
+  const slide = async () => {
+    await page.mouse.move(640, 400, { steps: 4 });
+    await page.mouse.move(900, 400, { steps: 8 });
+  };
+  const twoStates = async () => {
+    await nextState(page);
+    await nextState(page);
+  };
   const drag = async (from) => {
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
-    await page.mouse.move(640, 400, { steps: 4 });
-    await page.mouse.move(900, 400, { steps: 8 });
+    await slide();
     await page.mouse.up();
-    await nextState(page);
-    await nextState(page);
+    await twoStates();
   };
   // Pressed on a button, then slid off it across the view.
   const zoom = await page.locator('#zin').boundingBox();
   await drag({ x: zoom.x + 5, y: zoom.y + 5 });
   assert.equal(await sceneImage(page), still, 'begun on a button');
+  // Pressed on the view and let go where the page never heard it (outside the
+  // window): the mouse then slides across the view with no button held.
+  await page.mouse.move(500, 400);
+  await page.dispatchEvent('#scene', 'mousedown', { button: 0, buttons: 1 });
+  await slide();
+  await twoStates();
+  assert.equal(await sceneImage(page), still, 'released unheard');
   await drag({ x: 500, y: 400 });
   assert.notEqual(await sceneImage(page), still, 'begun on the view');
   await page.close();

@@ -34,6 +34,8 @@ const spread = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b);
 const mean = ([r, g, b]) => (r + g + b) / 3;
 const SKY = [0.5, 0.03];
 const FIELD = [0.25, 0.8, 0.75, 0.97];
+// What is not grass around the airframe on its pad, in the pilot's view.
+const notGrass = (img) => share(img, [0.44, 0.4, 0.56, 0.6], (r, g, bl) => !grass(r, g, bl));
 
 describe('exam-field views', { skip: SKIP }, () => {
   let b;
@@ -61,12 +63,26 @@ describe('exam-field views', { skip: SKIP }, () => {
   });
 
   test('zooming the pilot view enlarges the airframe on its pad', async () => {
-    const airframe = [0.44, 0.4, 0.56, 0.6];
-    const notGrass = (img) => share(img, airframe, (r, g, bl) => !grass(r, g, bl));
     const wide = notGrass(await view(page, 'pilot-zoom-1'));
     const near = notGrass(await view(page, 'pilot-zoom-4', 'zoom:4'));
     await view(page, 'pilot-zoom-reset', 'zoom:0');
     assert.ok(near > wide * 1.8 && near > 0.4, `airframe share ${wide} -> ${near}`);
+  });
+
+  // Every notch counts, whatever its size; twelve of them take the view from
+  // its widest to its nearest.
+  test('the mouse wheel rolled away zooms the pilot view in, rolled back out again', async () => {
+    const roll = (deltaY) => page.evaluate((dy) => {
+      const scene = document.getElementById('scene');
+      for (let i = 0; i < 12; i++) scene.dispatchEvent(new WheelEvent('wheel', { deltaY: dy, bubbles: true, cancelable: true }));
+    }, deltaY);
+    const wide = notGrass(await view(page, 'pilot-wheel-wide'));
+    await roll(-3);
+    const near = notGrass(await view(page, 'pilot-wheel-near'));
+    await roll(100);
+    const back = notGrass(await view(page, 'pilot-wheel-back'));
+    assert.ok(near > wide * 1.8 && near > 0.4, `rolled away: airframe share ${wide} -> ${near}`);
+    assert.ok(Math.abs(back - wide) < 0.02, `rolled back: airframe share ${wide} -> ${back}`);
   });
 
   test('the chase view has the airframe in the middle', async () => {

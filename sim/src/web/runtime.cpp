@@ -40,7 +40,9 @@ EM_BOOL frame(double now_ms, void* user) {
 void run_in_browser(std::unique_ptr<App> app, const char* canvas_selector) {
   // Lives as long as the page: there is no shutdown.
   auto* rt = new Runtime{std::move(app), open_canvas(canvas_selector), {}, -1};
-  listen_mouse(canvas_selector, &rt->pending);
+  // A page without the canvas has nothing to listen on, and the browser's event
+  // helpers fail on a missing element; the simulation runs and publishes all the same.
+  if (rt->canvas.size) listen_mouse(canvas_selector, &rt->pending);
   auto fit = [rt](World& world, const SystemRun&) {
     Viewport viewport = world.res<Viewport>();
     if (fit_canvas(rt->canvas, viewport)) world.res_mut<Viewport>() = viewport;
