@@ -29,6 +29,11 @@ TEST(BridgeCall, ReadsNameAndArgumentsOrAnswersWhyNot) {
       {call_text(R"({"json":"a\ud800"})"), "! command arguments hold a lone surrogate, which is no Unicode text"},
       {call_text(R"({"json":"\udc00\ud800"})"), "! command arguments hold a lone surrogate, which is no Unicode text"},
       {call_text(R"({"json":"\\ud800"})"), "session_save"},
+      // Only a surrogate escape without its pair is named: an escaped backslash before
+      // "ud800" or a whole pair in a message broken elsewhere is not one.
+      {call_text(R"({"json":"\ud83d\ude00\udc00"})"), "! command arguments hold a lone surrogate, which is no Unicode text"},
+      {call_text(R"({"json":"\\ud800"} tail)"), "! command message is not one JSON value"},
+      {call_text(R"({"json":"\ud83d\ude00"} tail)"), "! command message is not one JSON value"},
       {call_text(R"({"json":"x"} tail)"), "! command message is not one JSON value"},
   };
   for (const Case& c : cases) {

@@ -43,6 +43,9 @@ TEST(JsonText, SkippingAMemberReadsTheSameTexts) {
       R"("\x")", R"("\u12G4")", "\"tab\there\"", "\"a\xff\"", "\"\xed\xa0\x80\"", "\"홍길동\"",
       "true", "tru", "nul", "null", "falsey", "{}", "[]", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "{1:2}",
       " { \"cols\" : [ \"t\" ] , \"rows\" : [ [ 0 , 1 ] ] } ", "[[[[[]]]]]", "\"unterminated", "",
+      R"("\ud800x")", R"("\ud800\n")", R"("\ud800\u")", R"("\u12")", R"("\u00e)", "\"\\", R"("a\")",
+      "-", "-01", "1.5e", "1.5e+", "1E-0", "-0.0e-0", "1" + std::string(308, '0'), "1" + std::string(309, '0'),
+      "[true,false,null]", "[nul]", "{ }", "[ ]", "[1 2]", "[1", "{\"a\":1 \"b\":2}", "{\"a\":}", "{\"a\"", "{\"a\":1",
   };
   for (const std::string& body : bodies) {
     for (const std::string& text :
@@ -56,7 +59,8 @@ TEST(JsonText, SkippingAMemberReadsTheSameTexts) {
       EXPECT_EQ(*whole, *without) << text;
     }
   }
-  for (const char* text : {"[1]", "\"x\"", "{", "{}", "{} x", "{\"a\":1} {", "\xEF\xBB\xBF{}"})
+  for (const char* text : {"[1]", "\"x\"", "{", "{}", "{} x", "{\"a\":1} {", "\xEF\xBB\xBF{}", " { } ", "{\"a\":1 \"b\":2}",
+                           "{\"a\" 1}", "{1:2}", "{\"a\":1,}", "{\"a\":}", "{\"track\":1", "{\"track\":1 ", "{\"a\\"})
     EXPECT_EQ(parse_json(text).has_value(), parse_json_without(text, "track").has_value()) << text;
 }
 

@@ -1,7 +1,9 @@
-// The POSIX layer's whole-file reader of system and settings files.
+// The POSIX layer's whole-file reader of system and settings files, and its writer
+// of new files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "scratch.h"
@@ -38,6 +40,32 @@ TEST(PosixOs, ReadFileReadsOnlyRegularFilesUpToTheBound) {
   }
   // A device named directly.
   EXPECT_EQ(os.read_file("/dev/zero", 1 << 20).fault, Fault::not_a_file);
+}
+
+// A new file is only ever made: whatever already has the name, a link to a file
+// outside or a link to nowhere included, is left as it was and nothing is written
+// where it points.
+TEST(PosixOs, WriteNewFileNeverReplacesOrFollowsWhatHasTheName) {
+  ScratchOs os;
+  std::string dir = os.root + "/files";
+  put_file(dir + "/taken", "old");
+  put_file(os.root + "/outside/target", "outside");
+  std::filesystem::create_symlink(os.root + "/outside/target", dir + "/link-to-file");
+  std::filesystem::create_symlink(os.root + "/outside/made-by-link", dir + "/dangling");
+  std::filesystem::create_directory(dir + "/folder");
+  for (const char* name : {"taken", "link-to-file", "dangling", "folder"}) {
+    Status written = os.write_new_file(dir + "/" + name, "new", true);
+    EXPECT_EQ(written.code, EEXIST) << name << ": " << written.error;
+  }
+  EXPECT_EQ(slurp(dir + "/taken"), "old");
+  EXPECT_EQ(slurp(os.root + "/outside/target"), "outside");
+  EXPECT_FALSE(exists(os.root + "/outside/made-by-link"));
+  // A NUL byte would cut the path short and name another file.
+  EXPECT_EQ(os.write_new_file(dir + "/taken" + std::string(1, '\0') + "x", "new", false).code, EINVAL);
+  EXPECT_EQ(os.remove_file(dir + "/taken" + std::string(1, '\0') + "x").code, EINVAL);
+  EXPECT_EQ(slurp(dir + "/taken"), "old");
+  ASSERT_TRUE(os.write_new_file(dir + "/fresh", "new", false).ok());
+  EXPECT_EQ(slurp(dir + "/fresh"), "new");
 }
 
 }  // namespace

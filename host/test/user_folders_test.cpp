@@ -52,6 +52,10 @@ TEST(UserFolders, DocumentsFollowTheUserDirsEntryElseTheHomeFolder) {
       {"XDG_DOCUMENTS_DIR=\"/\"\n", "/"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/문서\"\n", "~/문서"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\nXDG_DOCUMENTS_DIR=\"docs\"\n", "~/문서"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/문서\n", "~/Documents"},  // no closing quote
+      {"XDG_DOCUMENTS_DIR=\"\"\n", "~/Documents"},
+      {"# XDG_DOCUMENTS_DIR=\"/data/old\"\n", "~/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\r\n", "~/문서"},
   };
   for (const Case& c : cases) {
     ScratchOs os;

@@ -126,7 +126,8 @@ TEST(Tables, SpecReadingRules) {
       {R"({"mass": null})", false},
       {R"({"name": null})", false},
       {R"({"name": 5})", false},
-      {R"({"_note": {"any": [1, null]}, "wings": null})", true},
+      {R"({"mass": true})", false},
+      {R"({"_note": {"any": [1, null, true, false]}, "wings": null})", true},
       {R"({"Name": 1})", true},  // keys are case-sensitive: unknown, skipped
       {R"({"span": 1, "span": 2})", false},
       {R"({"extra": 1, "extra": 2})", true},
