@@ -34,6 +34,22 @@ test('the full test places the airframe on H in order, with no guide', { skip: S
   await page.close();
 });
 
+test('each mode card, and the URL, starts its run', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '?start=exam');
+  const run = () => page.evaluate(() => [window.__drone.run.kind, window.__drone.exam?.list.length ?? 0]);
+  assert.equal(await page.textContent('#mode-name'), '실기 시험');
+  assert.deepEqual(await run(), ['exam', 8]);
+  const cards = [['#go-demo', '시범 비행', ['demo', 8]], ['#go-free', '자유 연습', ['free', 0]], ['#go-exam', '실기 시험', ['exam', 8]]];
+  for (const [card, name, kind] of cards) {
+    if (!await visible(page, '#menu')) await page.click('#menu-btn');
+    await page.click(card);
+    assert.equal(await visible(page, '#menu'), false, card);
+    assert.equal(await page.textContent('#mode-name'), name, card);
+    assert.deepEqual(await run(), kind, card);
+  }
+  await page.close();
+});
+
 // Ends an item run quickly: switching the motors off in the air disqualifies. The
 // page notes the first frame that sees the run over and when the sheet shows.
 async function crash(page) {
@@ -250,7 +266,13 @@ test('top bar, control bar and wind chips queue their commands', { skip: SKIP },
   assert.equal(await page.textContent('#guide-t'), '도우미 끔');
   const chosen = (key) => page.textContent(`.chips[data-key=${key}] .sel`);
   assert.equal(await chosen('guide'), '끄기', 'the menu shows the guide the button chose');
+  assert.deepEqual(await during(() => page.click('#guide-btn')), ['guide:1']);
+  assert.equal(await page.textContent('#guide-t'), '도우미 켬');
   await page.click('#menu-btn');
+  // The menu's guide chip acts on the run at once, as the button does.
+  assert.deepEqual(await during(() => page.click('.chips[data-key=guide] button[data-v="0"]')), ['guide:0']);
+  assert.equal(await page.textContent('#guide-t'), '도우미 끔');
+  assert.equal(await chosen('guide'), '끄기');
   const wind = await during(() => page.click('.chips[data-key=wind] button[data-v="3"]'));
   assert.equal(wind.length, 1);
   const [x, z, gust] = wind[0].slice('wind:'.length).split(',').map(Number);

@@ -284,8 +284,9 @@ function wireButtons() {
   });
   onClick('guide-btn', toggleGuide);
   onClick('res-again', again);
+  // The sheet shows only the current run, which always has an exam engine.
   onClick('res-wrong', () => {
-    const ids = runs.current.exam ? wrongIds(runs.current.exam.list) : [];
+    const ids = wrongIds(runs.current.exam.list);
     if (ids.length) start('item', ids);
   });
   onClick('res-menu', () => {
