@@ -91,6 +91,10 @@ test('start=free with ui=0 flies free practice at once with no overlays', { skip
   const i = cmds.indexOf('trail:clear');
   assert.deepEqual(cmds.slice(i, i + 4), ['trail:clear', 'guide:1', 'reset:H', 'mode:gps']);
   assert.match(cmds[i + 4], /^wind:-?[\d.]+,-?[\d.]+,0\.3$/);
+  // Started once, not again with every state that follows.
+  const t = await page.evaluate(() => window.__drone.S.t);
+  await page.waitForFunction((t0) => window.__drone.S.t > t0 + 0.5, t);
+  assert.equal((await commands(page)).filter((c) => c === 'trail:clear').length, 1);
   await page.close();
 });
 

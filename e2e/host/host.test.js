@@ -43,6 +43,12 @@ test('a page from the asset table calls the bridge and sees the served headers',
     assert.match(seen.appInfo.ok.device, /^[0-9a-f]{32}$/);
     assert.deepEqual(seen.appInfoExtra, seen.appInfo);
     assert.deepEqual(seen.unknown, { err: 'command App_Info not found' });
+    // Only a call with the bridge script's own key is taken: 16 random bytes, in hex.
+    assert.match(seen.key, /^[0-9a-f]{32}$/);
+    assert.deepEqual(seen.forged.own.ok, seen.appInfo.ok);
+    for (const forgery of ['flipped', 'shorter', 'empty', 'none']) {
+      assert.deepEqual(seen.forged[forgery], { err: 'command bridge is not available to this page' }, forgery);
+    }
     // Messages the bridge cannot take get a short answer of their own, and it goes on.
     assert.equal(seen.longName.err, `command ${'x'.repeat(64)}… not found`);
     assert.deepEqual(seen.deepArgs, { err: 'command arguments nested deeper than 127 levels' });
@@ -108,7 +114,27 @@ test('local storage and the device text survive a restart', async () => {
     const second = await runProgram({ env: scratch.env, start: bridgePage({ mark: 'again' }), expectErrors: [INLINE_REFUSED] });
     assert.equal(second.messages[0].stored, 'kept');
     assert.equal(second.messages[0].appInfo.ok.device, first.messages[0].appInfo.ok.device);
+    assert.notEqual(second.messages[0].key, first.messages[0].key, 'each start makes its own bridge key');
     assert.ok(fs.existsSync(path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone')));
+  } finally {
+    scratch.remove();
+  }
+});
+
+// Mesa reports the name it is given in force_gl_renderer: quotes, a backslash and
+// markup must not break the page's start-up script, and only what a driver's name
+// can hold is passed on.
+test('the GL renderer\'s name reaches the page as text: printable ASCII only, at most 200 characters', async () => {
+  const scratch = scratchHome();
+  try {
+    const name = `llvmpipe "x" \\ '</script>\t\x7f한\n${'y'.repeat(250)}`;
+    const kept = `llvmpipe "x" \\ '</script>${'y'.repeat(250)}`;
+    const run = await runProgram({
+      env: { ...scratch.env, force_gl_renderer: name }, start: bridgePage({ mark: 'gl' }), expectErrors: [INLINE_REFUSED],
+    });
+    assert.equal(run.code, 0, run.stderr);
+    assert.equal(run.messages[0].renderer, kept.slice(0, 200));
+    assert.equal(run.messages[0].appInfo.ok.version, '0.1.2');
   } finally {
     scratch.remove();
   }

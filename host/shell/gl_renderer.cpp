@@ -7,24 +7,15 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 
+#include "egl_extensions.h"
 #include "shell.h"
 
 namespace {
 
 constexpr size_t kNameMax = 200;
-
-bool has_extension(const char* list, const char* name) {
-  if (!list) return false;
-  size_t length = std::strlen(name);
-  for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name)) {
-    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-  }
-  return false;
-}
 
 // Mesa's display without a window system picks the render node the web engine's
 // own GL display draws on, or the software renderer where none is reachable; other

@@ -9,6 +9,13 @@ target_link_libraries(storage_repair PUBLIC PkgConfig::SQLITE)
 add_executable(storage_repair_tests test/storage_repair_test.cpp test/scratch.cpp)
 target_link_libraries(storage_repair_tests PRIVATE storage_repair host_core GTest::gtest_main)
 gtest_discover_tests(storage_repair_tests DISCOVERY_TIMEOUT 60)
+# Reading the GL driver's extension lists, a library of its own so its tests need no
+# display.
+add_library(egl_extensions STATIC shell/egl_extensions.cpp)
+target_include_directories(egl_extensions PUBLIC shell)
+add_executable(egl_extensions_tests test/egl_extensions_test.cpp)
+target_link_libraries(egl_extensions_tests PRIVATE egl_extensions GTest::gtest_main)
+gtest_discover_tests(egl_extensions_tests DISCOVERY_TIMEOUT 60)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 add_executable(embed_assets tools/embed_assets.cpp)
@@ -31,7 +38,7 @@ set(SHELL_SOURCES shell/bridge.cpp shell/closing.cpp shell/context.cpp shell/dow
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
 target_include_directories(drone-trainer PRIVATE shell)
-target_link_libraries(drone-trainer PRIVATE host_core storage_repair PkgConfig::WEBKIT)
+target_link_libraries(drone-trainer PRIVATE host_core storage_repair egl_extensions PkgConfig::WEBKIT)
 
 # The same program with the test pages and hooks, for the end-to-end tests only.
 if(TEST_PAGES_DIR)
@@ -44,5 +51,5 @@ if(TEST_PAGES_DIR)
   add_executable(drone-trainer-test ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets> ${CMAKE_BINARY_DIR}/test_assets.cpp)
   target_include_directories(drone-trainer-test PRIVATE shell src)
   target_compile_definitions(drone-trainer-test PRIVATE DRONE_TEST_HOOKS)
-  target_link_libraries(drone-trainer-test PRIVATE host_core storage_repair PkgConfig::WEBKIT)
+  target_link_libraries(drone-trainer-test PRIVATE host_core storage_repair egl_extensions PkgConfig::WEBKIT)
 endif()
