@@ -106,18 +106,21 @@ export function waitState(page, test, timeout = 30_000) {
 
 // Flies an item practice (of the straight flight, or other items that start over A)
 // to its quickest end, its result sheet: the motors switched off in the air
-// disqualify at once. `midway` acts once the run is scoring.
-export async function disqualifyInAir(page, midway = async () => {}, items = ['straight']) {
+// disqualify at once. `midway` acts once the run is scoring; `ended` once the run
+// has ended, before its sheet opens.
+export async function disqualifyInAir(page, midway = async () => {}, items = ['straight'], ended = async () => {}) {
   await page.evaluate((list) => window.__drone.start('item', list), items);
-  await disqualifyOverA(page, midway);
+  await disqualifyOverA(page, midway, ended);
 }
 
 // The same for a run already started over point A.
-export async function disqualifyOverA(page, midway = async () => {}) {
+export async function disqualifyOverA(page, midway = async () => {}, ended = async () => {}) {
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
   await midway();
   await page.evaluate(() => window.droneCmds.push('arm:0'));
+  await page.waitForFunction(() => window.__drone.exam.done, null, { timeout: 30_000 });
+  await ended();
   await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
 }
 
