@@ -121,8 +121,14 @@ export async function disqualifyOverA(page, midway = async () => {}, ended = asy
   await page.evaluate(() => window.droneCmds.push('arm:0'));
   await page.waitForFunction(() => window.__drone.exam.done, null, { timeout: 30_000 });
   await ended();
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
+  await sheetShown(page);
 }
+
+// Looked for in the page at each of its frames: a selector is looked for once per
+// call into the page, and a page drawing large in software on a busy machine,
+// seconds a frame, answers few of those while its sheet is already up.
+const sheetShown = (page) => page.waitForFunction(
+  () => !document.getElementById('result').classList.contains('hidden'), null, { timeout: 15_000 });
 
 // Reopens the trainer over the given stored records (null removes one). They are
 // written from another page of the origin: the trainer writes its flight time back
