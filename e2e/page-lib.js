@@ -127,8 +127,8 @@ export async function disqualifyOverA(page, midway = async () => {}, ended = asy
 // Looked for in the page at each of its frames: a selector is looked for once per
 // call into the page, and a page drawing large in software on a busy machine,
 // seconds a frame, answers few of those while its sheet is already up.
-const sheetShown = (page) => page.waitForFunction(
-  () => !document.getElementById('result').classList.contains('hidden'), null, { timeout: 15_000 });
+export const sheetShown = (page, timeout = 15_000) => page.waitForFunction(
+  () => !document.getElementById('result').classList.contains('hidden'), null, { timeout });
 
 // Reopens the trainer over the given stored records (null removes one). They are
 // written from another page of the origin: the trainer writes its flight time back
