@@ -106,20 +106,29 @@ export function waitState(page, test, timeout = 30_000) {
 
 // Flies an item practice (of the straight flight, or other items that start over A)
 // to its quickest end, its result sheet: the motors switched off in the air
-// disqualify at once. `midway` acts once the run is scoring.
-export async function disqualifyInAir(page, midway = async () => {}, items = ['straight']) {
+// disqualify at once. `midway` acts once the run is scoring; `ended` once the run
+// has ended, before its sheet opens.
+export async function disqualifyInAir(page, midway = async () => {}, items = ['straight'], ended = async () => {}) {
   await page.evaluate((list) => window.__drone.start('item', list), items);
-  await disqualifyOverA(page, midway);
+  await disqualifyOverA(page, midway, ended);
 }
 
 // The same for a run already started over point A.
-export async function disqualifyOverA(page, midway = async () => {}) {
+export async function disqualifyOverA(page, midway = async () => {}, ended = async () => {}) {
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await page.waitForFunction(() => { const e = window.__drone.exam; return e && !e.waitStart && e.leg; }, null, { timeout: 30_000 });
   await midway();
   await page.evaluate(() => window.droneCmds.push('arm:0'));
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 15_000 });
+  await page.waitForFunction(() => window.__drone.exam.done, null, { timeout: 30_000 });
+  await ended();
+  await sheetShown(page);
 }
+
+// Looked for in the page at each of its frames: a selector is looked for once per
+// call into the page, and a page drawing large in software on a busy machine,
+// seconds a frame, answers few of those while its sheet is already up.
+export const sheetShown = (page, timeout = 15_000) => page.waitForFunction(
+  () => !document.getElementById('result').classList.contains('hidden'), null, { timeout });
 
 // Reopens the trainer over the given stored records (null removes one). They are
 // written from another page of the origin: the trainer writes its flight time back

@@ -2,7 +2,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
 import {
-  openTrainer, commands, commandsSince, visible, waitState, emulatePads, plugIn, followPilotOnPad, standardAxes, SKIP, FIRST_STATE,
+  openTrainer, commands, commandsSince, visible, waitState, sheetShown, emulatePads, plugIn, followPilotOnPad, standardAxes, SKIP,
+  FIRST_STATE,
 } from './page-lib.js';
 import { resultSheet } from './lib/demo.js';
 
@@ -28,8 +29,16 @@ test('the full test places the airframe on H in order, with no guide', { skip: S
   await page.waitForFunction(() => !window.__drone.exam.waitStart);
   assert.equal(await visible(page, '#altbar'), false);
   assert.equal(await visible(page, '#stickmon'), false);
+  // A notice stays for seconds, which a busy machine's page may take to answer.
+  await page.evaluate(() => {
+    window.__toasts = [];
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) window.__toasts.push(n.textContent);
+    }).observe(document.getElementById('toast'), { childList: true });
+  });
   await page.click('#guide-btn');
-  assert.match(await page.textContent('#toast'), /실기 시험에서는 도우미를 쓸 수 없어요/);
+  const toasts = await page.evaluate(() => window.__toasts);
+  assert.ok(toasts.some((t) => t.includes('실기 시험에서는 도우미를 쓸 수 없어요')), JSON.stringify(toasts));
   assert.equal((await commands(page)).some((c) => c.startsWith('ring:')), false);
   await page.close();
 });
@@ -82,7 +91,7 @@ test('a finished scored run opens the result 1.5 s later, replays it and logs it
   assert.equal(placed[4], 'mode:gps');
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await crash(page);
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 10_000 });
+  await sheetShown(page, 10_000);
   const delay = await page.evaluate(() => window.__shownAt - window.__doneAt);
   // 1.5 s after the end; a loaded machine may see the end a few frames late.
   assert.ok(delay > 1000, `opened ${delay} ms after the end`);
@@ -193,7 +202,7 @@ test('a demonstration shows its sheet but is never logged', { skip: SKIP }, asyn
   await page.evaluate(() => window.__drone.start('demo', ['straight']));
   assert.equal(await page.textContent('#mode-name'), '시범 비행');
   await crash(page);
-  await page.waitForSelector('#result:not(.hidden)', { timeout: 10_000 });
+  await sheetShown(page, 10_000);
   assert.match(await page.textContent('#res-sub'), /^시범 비행 · 비행 /);
   assert.equal(await visible(page, '#res-wrong'), false);
   assert.equal(await page.evaluate(() => localStorage.getItem('drone.log')), null);

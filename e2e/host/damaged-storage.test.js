@@ -10,10 +10,9 @@ import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { bridgePage, INLINE_REFUSED, runProgram, scratchHome } from './program.js';
+import { bridgePage, INLINE_REFUSED, runProgram, scratchHome, watchWindow } from './program.js';
 
-const NOTICE_TITLE = '"연습 기록 복구"';
-const noticeShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(NOTICE_TITLE);
+const NOTICE_TITLE = '연습 기록 복구';
 
 // Overwrites one 4 KiB page of the database with random bytes.
 const garblePage = (n) => (file) => {
@@ -47,16 +46,17 @@ for (const [what, damage, { kept, told }] of cases) {
   test(`a local-storage database ${what}: what can be read is kept and the learner is told`, { timeout: 120_000 }, async () => {
     const scratch = scratchHome();
     const storage = path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone/localstorage');
-    const start = (mark, onMessage) => runProgram({
-      env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onMessage,
+    const start = (mark, onStart) => runProgram({
+      env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onStart,
     });
     try {
       assert.equal((await start('first')).code, 0);
       const database = path.join(storage, 'drone_localhost_0.localstorage');
       foldLog(database);
       damage(database);
-      let noticed = false;
-      const second = await start('second', () => { noticed ||= noticeShown(); });
+      let notice;
+      const second = await start('second', () => { notice = watchWindow(NOTICE_TITLE); });
+      const noticed = notice.stop();
       assert.equal(second.code, 0, second.stderr);
       assert.equal(second.messages[0].stored, kept);
       assert.equal(noticed, told);

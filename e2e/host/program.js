@@ -2,7 +2,7 @@
 // `make test-host` provides, with a scratch home, and collects what its pages
 // report on the test channel. A page's uncaught exception or console error fails
 // the run unless the test names it in `expectErrors` (see ../lib/browser.js).
-import { execFileSync, spawn } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -40,6 +40,28 @@ export function mainWindow() {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
   const line = tree.split('\n').find((l) => l.includes('"드론 실기 연습 시뮬레이터"') && !/ 10x10\+/.test(l));
   return line.trim().split(/\s+/)[0];
+}
+
+// Looks for a window of the given title every 100 ms until stop(), which answers
+// whether one was seen. The program may end as soon as its page has said what it
+// saw, before the test reads that message: a window that lives only as long as the
+// program is looked for while it runs. A server that cannot be reached for a moment
+// (it starts over when its last client has gone) counts as showing none.
+export function watchWindow(title) {
+  let seen = false;
+  let looking = true;
+  const look = () => execFile('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }, (error, tree) => {
+    if (!error && tree.includes(`"${title}"`)) seen = true;
+    // Never what keeps the test's process alive, should the run fail before stop().
+    if (looking) setTimeout(look, 100).unref();
+  });
+  look();
+  return {
+    stop() {
+      looking = false;
+      return seen;
+    },
+  };
 }
 
 const groupAlive = (pid) => {
