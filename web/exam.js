@@ -406,9 +406,10 @@ function flyLine(exam, leg, st, stick, dt, sp) {
   }
   exam.stopCheck(s / len, st, sp, dt);
   // The learner's own cruising speed, taken once per level line over its first 90 %,
-  // is what the emergency descent is later compared with.
+  // is what the emergency descent is later compared with. It is the distance the
+  // state shows flown: a slow computer's states come far apart, well past the mark.
   if (!climb && level && len > 3 && leg.v90 === undefined && s >= 0.9 * len) {
-    leg.v90 = (0.9 * len) / Math.max(0.1, st.t - leg.t0);
+    leg.v90 = s / Math.max(0.1, st.t - leg.t0);
   }
   const arrived = Math.hypot(st.x - tx, st.y - leg.ty, st.z - tz) < 0.8 * tol.pos;
   if (arrived && sp < 0.35 && Math.abs(st.vy) < 0.25) {
@@ -456,8 +457,9 @@ function flyEmergency(exam, leg, st, stick, dt, sp) {
   if (leg.paused === undefined) {
     const { len, s, off } = alongLine(leg, st, leg.tx, leg.tz);
     if (off > 1.5 * tol.pos) exam.U('비상: 곧은 길(최단 경로)로 가지 않음');
+    // As the cruising speed: over the distance this state shows flown.
     if (leg.v === undefined && len - s <= 1.0) {
-      leg.v = Math.max(0, len - 1.0) / Math.max(0.1, st.t - leg.t0);
+      leg.v = Math.max(0, s) / Math.max(0.1, st.t - leg.t0);
     }
     if (st.y > leg.y0 + 0.3) exam.U('비상: 내려가다 다시 올라감');
     if (st.t - leg.t0 > 1.5 && st.y > pauseAlt + 0.5 && st.vy > -0.1) {

@@ -139,7 +139,7 @@ const EDGES = [
   ['emergency, pausing while still sinking', EMERGENCY, HIGH_OVER_H,
     (f, vy) => f.move({ x: 6, y: 0.7, z: -13 }, 3, { settle: false }).wait(0.2, { vy }), [[-0.25, false], [-0.24, true]],
     (e) => e.leg.paused !== undefined],
-  // flown at these speeds, the descent measures 2.27 and 2.20 m/s against 1.5 × 1.5 m/s
+  // flown at these speeds, the descent measures 2.29 and 2.23 m/s against 1.5 × 1.5 m/s
   ['emergency, speed', EMERGENCY, HIGH_OVER_H, (f, speed) => f.move({ x: 6, y: 0.7, z: -13 }, speed).wait(0.5),
     [[2.3, false], [2.25, true]], (e) => e.list[0].why.some((w) => w.startsWith('비상: 평소'))],
   ['emergency, staying up after the pause', EMERGENCY, HIGH_OVER_H, (f, s) => descendTo(f, {}).wait(s),

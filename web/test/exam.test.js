@@ -377,6 +377,23 @@ test('the emergency speed is judged against the learner\'s own level-flight spee
   assert.ok(e.done);
 });
 
+// A slow computer publishes its states far apart, so the state that first finds the
+// airframe past a speed mark finds it well past: the speeds are those flown all the same.
+test('states far apart measure the cruising and the emergency speeds as flown', () => {
+  const flown = (f) => Math.hypot(f.st.vx, f.st.vy, f.st.vz);
+  for (const dt of [0.05, 0.25, 0.4]) {
+    const line = legExam([{ do: 'goto', to: 'B' }]);
+    const level = new Flight(line, dt).step().move({ x: -7.5 }, 1.4, { settle: false });
+    assert.ok(Math.abs(line.leg.v90 - flown(level)) < 1e-9, `every ${dt} s: ${line.leg.v90} m/s for ${flown(level)}`);
+
+    const descent = legExam([{ do: 'emergency', pad: 'F' }], { start: 'air:H' });
+    const f = new Flight(descent, dt);
+    f.st.y = 6;
+    f.step().move({ x: 6, y: 0.7, z: -13 }, 2.4, { settle: false });
+    assert.ok(Math.abs(descent.leg.v - flown(f)) < 1e-9, `every ${dt} s: ${descent.leg.v} m/s for ${flown(f)}`);
+  }
+});
+
 test('a level goto gives one speed sample on arrival, lines of 3 m or less none; a climb sets the altitude', () => {
   const long = legExam([{ do: 'goto', to: 'B' }, { do: 'climb', dy: 2 }]);
   new Flight(long).step().move({ x: -7.5 }, 1.5, { settle: false }).step({ vx: 0 }).move({ y: 6 }, 1);

@@ -34,10 +34,12 @@ export function take(e) {
 export class Flight {
   /**
    * Starts at the first item's start place as the page places the airframe: landed
-   * there, or armed 4 m above it with the reference altitude set to 4.
+   * there, or armed 4 m above it with the reference altitude set to 4. `dt` is the
+   * time between published states, longer on a slow computer.
    */
-  constructor(engine) {
+  constructor(engine, dt = DT) {
     this.exam = engine;
+    this.dt = dt;
     const p = engine.startOf();
     if (p.air) engine.base ??= 4;
     this.st = {
@@ -56,7 +58,7 @@ export class Flight {
   /** Publishes one state (with the given changes) and scores it. */
   step(change = {}) {
     Object.assign(this.st, change);
-    const dt = this.started ? DT : 0;
+    const dt = this.started ? this.dt : 0;
     this.st.t += dt;
     this.started = true;
     this.exam.update({ ...this.st }, this.stick, dt);
@@ -65,7 +67,7 @@ export class Flight {
 
   /** Stands still for the given seconds. */
   wait(seconds, change = {}) {
-    const n = Math.round(seconds / DT);
+    const n = Math.round(seconds / this.dt);
     for (let k = 0; k < n; k++) this.step({ vx: 0, vy: 0, vz: 0, ...change });
     return this;
   }
@@ -74,8 +76,8 @@ export class Flight {
   move(to, speed = 1.5, { settle = true, ...change } = {}) {
     const from = { x: this.st.x, y: this.st.y, z: this.st.z };
     const d = { x: (to.x ?? from.x) - from.x, y: (to.y ?? from.y) - from.y, z: (to.z ?? from.z) - from.z };
-    const n = Math.max(1, Math.ceil(Math.hypot(d.x, d.y, d.z) / (speed * DT)));
-    const v = { vx: d.x / (n * DT), vy: d.y / (n * DT), vz: d.z / (n * DT) };
+    const n = Math.max(1, Math.ceil(Math.hypot(d.x, d.y, d.z) / (speed * this.dt)));
+    const v = { vx: d.x / (n * this.dt), vy: d.y / (n * this.dt), vz: d.z / (n * this.dt) };
     for (let k = 1; k <= n; k++) {
       this.step({ x: from.x + (d.x * k) / n, y: from.y + (d.y * k) / n, z: from.z + (d.z * k) / n, ...v, ...change });
     }
@@ -91,7 +93,7 @@ export class Flight {
   /** Turns the nose on the spot at 90°/s to the heading, then stands still for one state. */
   yawTo(heading) {
     const from = this.st.yaw;
-    const n = Math.max(1, Math.ceil(Math.abs(heading - from) / (90 * DT)));
+    const n = Math.max(1, Math.ceil(Math.abs(heading - from) / (90 * this.dt)));
     for (let k = 1; k <= n; k++) this.step({ yaw: from + ((heading - from) * k) / n });
     return this.step();
   }
@@ -110,7 +112,7 @@ export class Flight {
     const r = COURSE.circle.r;
     const a0 = Math.atan2(this.st.z - cz, this.st.x - cx);
     const sweep = (turn * Math.PI) / 180;
-    const n = Math.max(1, Math.ceil(Math.abs(sweep * r) / (speed * DT)));
+    const n = Math.max(1, Math.ceil(Math.abs(sweep * r) / (speed * this.dt)));
     const dir = Math.sign(sweep);
     for (let k = 1; k <= n; k++) {
       const a = a0 + (sweep * k) / n;
