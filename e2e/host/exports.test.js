@@ -94,3 +94,32 @@ test('an export that cannot be written is reported, never left looking saved', {
     }
   }
 });
+
+// The end of the desktop session comes as SIGTERM, also while the learner has the
+// save dialog of an export open: the program must still end, not wait in the dialog
+// until the session kills it.
+test('the program ends on SIGTERM with an export\'s save dialog open', { timeout: 300_000 }, async () => {
+  const scratch = scratchHome();
+  const dialogShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes('"파일 저장"');
+  try {
+    let shown = false;
+    const run = await runProgram({
+      env: scratch.env,
+      script: '/test/host/export-once.js',
+      timeoutMs: 120_000,
+      onMessage: async (m, child) => {
+        if (!m?.exported) return;
+        for (let i = 0; i < 300 && !shown; i++) {
+          await sleep(200);
+          shown = dialogShown();
+        }
+        child.kill('SIGTERM');
+      },
+    });
+    assert.ok(shown, 'the save dialog never came');
+    assert.equal(run.code, 0, run.stderr);
+    assert.equal(dialogShown(), false);
+  } finally {
+    scratch.remove();
+  }
+});

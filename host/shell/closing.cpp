@@ -62,9 +62,10 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+// Not through a delete event: while a modal dialog (an export's save dialog) holds
+// the grab, GTK drops the window's delete event, and the program would never end.
 gboolean on_terminate(gpointer data) {
-  auto* closing = static_cast<Closing*>(data);
-  if (!closing->gone) gtk_window_close(GTK_WINDOW(closing->window));
+  on_delete(nullptr, nullptr, data);
   return G_SOURCE_CONTINUE;
 }
 

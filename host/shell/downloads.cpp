@@ -31,6 +31,10 @@ gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   gtk_file_chooser_set_current_folder(chooser, folder ? folder : g_get_home_dir());
   gtk_file_chooser_set_current_name(chooser, suggested);
+  // The end of the desktop session closes the window while the learner may still be
+  // choosing; the dialog goes with it, or its wait would keep the program from ending.
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  g_object_ref(dialog);  // still there to be read and destroyed after going with the window
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     gchar* path = gtk_file_chooser_get_filename(chooser);
     if (path) save_to(download, path);
@@ -40,6 +44,7 @@ gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer
     webkit_download_cancel(download);
   }
   gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
   return TRUE;
 }
 
