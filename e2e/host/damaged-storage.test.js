@@ -10,7 +10,7 @@ import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { bridgePage, INLINE_REFUSED, runProgram, scratchHome, watchWindow } from './program.js';
+import { bridgePage, howItWent, INLINE_REFUSED, runProgram, scratchHome, watchWindow } from './program.js';
 
 const NOTICE_TITLE = '연습 기록 복구';
 
@@ -46,24 +46,30 @@ for (const [what, damage, { kept, told }] of cases) {
   test(`a local-storage database ${what}: what can be read is kept and the learner is told`, { timeout: 120_000 }, async () => {
     const scratch = scratchHome();
     const storage = path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone/localstorage');
-    const start = (mark, onStart) => runProgram({
-      env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onStart,
-    });
+    // Every start so far, so that a failing one can be told from what an earlier
+    // start left behind.
+    const starts = [];
+    const why = () => starts.map(([mark, run]) => `${mark} start ${howItWent(run)}`).join('\n');
+    const start = async (mark, onStart) => {
+      const run = await runProgram({ env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onStart });
+      starts.push([mark, run]);
+      assert.equal(run.code, 0, why());
+      return run.messages[0] ?? assert.fail(`the page said nothing\n${why()}`);
+    };
     try {
-      assert.equal((await start('first')).code, 0);
+      await start('first');
       const database = path.join(storage, 'drone_localhost_0.localstorage');
       foldLog(database);
       damage(database);
       let notice;
       const second = await start('second', () => { notice = watchWindow(NOTICE_TITLE); });
       const noticed = notice.stop();
-      assert.equal(second.code, 0, second.stderr);
-      assert.equal(second.messages[0].stored, kept);
+      assert.equal(second.stored, kept, why());
       assert.equal(noticed, told);
       const aside = fs.readdirSync(storage).filter((f) => /^drone_localhost_0\.localstorage\.damaged-\d{8}-\d{6}$/.test(f));
       assert.equal(aside.length, told ? 1 : 0, fs.readdirSync(storage).join(' '));
       // What the page stores from now on outlasts the program again.
-      assert.equal((await start('third')).messages[0].stored, 'second');
+      assert.equal((await start('third')).stored, 'second', why());
     } finally {
       scratch.remove();
     }
