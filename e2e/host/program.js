@@ -1,7 +1,9 @@
 // Starts the desktop program's test build under the virtual display that
-// `make test-host` provides, with a scratch home, and collects what its pages
-// report on the test channel. A page's uncaught exception or console error fails
-// the run unless the test names it in `expectErrors` (see ../lib/browser.js).
+// `make test-host` provides (XVFB_RUN in host/host.mk, a display that never starts
+// over: a test run by hand wants the same), with a scratch home, and collects what
+// its pages report on the test channel. A page's uncaught exception or console
+// error fails the run unless the test names it in `expectErrors` (see
+// ../lib/browser.js).
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
