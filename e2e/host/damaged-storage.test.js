@@ -42,36 +42,88 @@ const cases = [
   ['whole', () => {}, { kept: 'first', told: false }],
 ];
 
+const DATABASE = 'drone_localhost_0.localstorage';
+const isAside = (name) => /^drone_localhost_0\.localstorage\.damaged-\d{8}-\d{6}$/.test(name);
+
+// The program's starts on one scratch home. Each is kept with how it went, so that
+// a failing one can be told apart from what an earlier start left behind.
+function startsOn(scratch) {
+  const runs = [];
+  const why = () => runs.map(([mark, run]) => `${mark} start ${howItWent(run)}`).join('\n');
+  const run = async (mark, onStart) => {
+    const done = await runProgram({ env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onStart });
+    runs.push([mark, done]);
+    return done;
+  };
+  // What the page saw, and whether the learner was told of a repair meanwhile.
+  const start = async (mark, onStart) => {
+    const notice = watchWindow(NOTICE_TITLE);
+    try {
+      const done = await run(mark, onStart);
+      assert.equal(done.code, 0, why());
+      return { seen: done.messages[0] ?? assert.fail(`the page said nothing\n${why()}`), told: notice.stop() };
+    } finally {
+      notice.stop();
+    }
+  };
+  return { run, start, why };
+}
+
+// A first start stores a mark; its database is then damaged.
+async function damagedStorage(scratch, starts, damage) {
+  const storage = path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone/localstorage');
+  await starts.start('first');
+  const database = path.join(storage, DATABASE);
+  foldLog(database);
+  damage(database);
+  return storage;
+}
+
 for (const [what, damage, { kept, told }] of cases) {
   test(`a local-storage database ${what}: what can be read is kept and the learner is told`, { timeout: 120_000 }, async () => {
     const scratch = scratchHome();
-    const storage = path.join(scratch.env.XDG_DATA_HOME, 'kr.harben.drone/localstorage');
-    // Every start so far, so that a failing one can be told from what an earlier
-    // start left behind.
-    const starts = [];
-    const why = () => starts.map(([mark, run]) => `${mark} start ${howItWent(run)}`).join('\n');
-    const start = async (mark, onStart) => {
-      const run = await runProgram({ env: scratch.env, start: bridgePage({ mark }), expectErrors: [INLINE_REFUSED], onStart });
-      starts.push([mark, run]);
-      assert.equal(run.code, 0, why());
-      return run.messages[0] ?? assert.fail(`the page said nothing\n${why()}`);
-    };
+    const starts = startsOn(scratch);
     try {
-      await start('first');
-      const database = path.join(storage, 'drone_localhost_0.localstorage');
-      foldLog(database);
-      damage(database);
-      let notice;
-      const second = await start('second', () => { notice = watchWindow(NOTICE_TITLE); });
-      const noticed = notice.stop();
-      assert.equal(second.stored, kept, why());
-      assert.equal(noticed, told);
-      const aside = fs.readdirSync(storage).filter((f) => /^drone_localhost_0\.localstorage\.damaged-\d{8}-\d{6}$/.test(f));
-      assert.equal(aside.length, told ? 1 : 0, fs.readdirSync(storage).join(' '));
-      // What the page stores from now on outlasts the program again.
-      assert.equal((await start('third')).stored, 'second', why());
+      const storage = await damagedStorage(scratch, starts, damage);
+      const second = await starts.start('second');
+      assert.equal(second.seen.stored, kept, starts.why());
+      assert.equal(second.told, told);
+      assert.equal(fs.readdirSync(storage).filter(isAside).length, told ? 1 : 0, fs.readdirSync(storage).join(' '));
+      // What the page stores from now on outlasts the program again, and the
+      // learner is told only once.
+      const third = await starts.start('third');
+      assert.equal(third.seen.stored, 'second', starts.why());
+      assert.equal(third.told, false);
     } finally {
       scratch.remove();
     }
   });
 }
+
+// Ends the program as a power cut would once its repair is done, the salvage in the
+// damaged database's place, before its window could say so.
+const cutOnceRepaired = (storage) => (child) => {
+  const watcher = fs.watch(storage, () => {
+    const names = fs.readdirSync(storage);
+    if (child.exitCode !== null || !names.some(isAside) || names.includes(`${DATABASE}.rebuilt`)) return;
+    watcher.close();
+    process.kill(-child.pid, 'SIGKILL');
+  });
+  child.on('exit', () => watcher.close());
+};
+
+test('a power cut between a repair and its notice: the next start tells the learner, once', { timeout: 150_000 }, async () => {
+  const scratch = scratchHome();
+  const starts = startsOn(scratch);
+  try {
+    const storage = await damagedStorage(scratch, starts, garblePage(2));
+    const cut = await starts.run('cut', cutOnceRepaired(storage));
+    assert.equal(cut.signal, 'SIGKILL', starts.why());
+    const next = await starts.start('next');
+    assert.deepEqual([next.seen.stored, next.told], ['first', true], starts.why());
+    const later = await starts.start('later');
+    assert.deepEqual([later.seen.stored, later.told], ['next', false], starts.why());
+  } finally {
+    scratch.remove();
+  }
+});
