@@ -39,6 +39,8 @@ const cases = [
   ['its key index garbled', garblePage(2), { kept: 'first', told: true }],
   ['left half repaired by a power cut', repairBrokenOff, { kept: 'first', told: true }],
   ['cut short', (file) => fs.truncateSync(file, 6000), { kept: null, told: true }],
+  // Some file systems keep a file's length through a power cut but not its bytes.
+  ['left as zeros', (file) => fs.writeFileSync(file, Buffer.alloc(fs.statSync(file).size)), { kept: null, told: true }],
   ['whole', () => {}, { kept: 'first', told: false }],
 ];
 
