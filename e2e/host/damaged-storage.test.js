@@ -3,7 +3,7 @@
 // flight time with it, without a word. The program keeps what can still be read,
 // keeps the damaged file aside and says so in Korean; a whole database is left
 // as it is and nothing is said. A repair a power cut broke off is finished at the
-// next start.
+// next start, and so is a notice a power cut kept off the screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
