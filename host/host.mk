@@ -4,6 +4,10 @@
 HOST_OUT := $(BUILD)/host
 HOST_JOBS ?= 4
 HOST_BIN := $(HOST_OUT)/drone-trainer
+# The virtual display the program is started under. Xvfb starts over whenever its
+# last client has gone, and refuses whoever connects meanwhile: on a busy machine
+# a start right after the previous one ended found no display and gave up at once.
+XVFB_RUN := xvfb-run -a -s '-screen 0 1920x1080x24 -noreset'
 
 .PHONY: host test-host test-host-native test-host-e2e bench-host
 host: web
@@ -17,14 +21,14 @@ test-host-native: host
 # The real program under a virtual display; its tests start it themselves.
 test-host-e2e: host
 	@$(call find_tests,e2e/host/*.test.js); \
-	  xvfb-run -a -s '-screen 0 1920x1080x24' node --test --test-concurrency=1 $$tests
+	  $(XVFB_RUN) node --test --test-concurrency=1 $$tests
 
 test-host: test-host-native test-host-e2e
 TEST_SUITES += test-host
 
 bench-host: host
 	$(HOST_OUT)/bench_sessions_list
-	xvfb-run -a -s '-screen 0 1920x1080x24' node e2e/host/first-paint.bench.mjs
+	$(XVFB_RUN) node e2e/host/first-paint.bench.mjs
 BENCH_SUITES += bench-host
 
 # libFuzzer targets over what the program reads from outside (host/fuzz), built

@@ -1,7 +1,9 @@
 // Starts the desktop program's test build under the virtual display that
-// `make test-host` provides, with a scratch home, and collects what its pages
-// report on the test channel. A page's uncaught exception or console error fails
-// the run unless the test names it in `expectErrors` (see ../lib/browser.js).
+// `make test-host` provides (XVFB_RUN in host/host.mk, a display that never starts
+// over: a test run by hand wants the same), with a scratch home, and collects what
+// its pages report on the test channel. A page's uncaught exception or console
+// error fails the run unless the test names it in `expectErrors` (see
+// ../lib/browser.js).
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -90,9 +92,15 @@ async function endGroup(pid, grace = 10000) {
 // left out for the page's own console.error, and is JS for an uncaught exception.
 const CONSOLE_ERROR = /^.*CONSOLE (?:\w+ )?ERROR (.*)$/gm;
 
+// How a start of the program went, for an assertion's message: how it ended, what
+// its page said and what it wrote to stderr, so that a start that failed says why.
+export const howItWent = ({ code, signal, messages, stderr }) =>
+  `ended with ${signal ?? `code ${code}`}; page said ${JSON.stringify(messages).slice(0, 300)}; stderr:\n${stderr}`;
+
 // Runs the program until its page says "quit" (or the time runs out) and answers
-// the parsed messages, the exit code and stderr; onStart is called with the
-// started process, onWindow when the window has first been drawn.
+// the parsed messages, the exit code (or the signal that ended it) and stderr;
+// onStart is called with the started process, onWindow when the window has first
+// been drawn.
 export function runProgram({
   env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onStart, onMessage, onWindow, expectErrors = [],
 }) {
@@ -134,12 +142,12 @@ export function runProgram({
     });
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     child.on('error', (e) => { clearTimeout(timer); reject(e); });
-    child.on('exit', async (code) => {
+    child.on('exit', async (code, signal) => {
       clearTimeout(timer);
       await endGroup(child.pid);
       const errors = [...stderr.matchAll(CONSOLE_ERROR)].filter((m) => !isExpected(expectErrors, m[1])).map((m) => m[0]);
       if (errors.length) reject(unexpectedErrors(errors));
-      else resolve({ code, messages, stderr });
+      else resolve({ code, signal, messages, stderr });
     });
   });
 }

@@ -7,5 +7,5 @@ package: host
 	host/package/build_deb.sh $(HOST_BIN) $(HOST_OUT)/icon_set $(PACKAGE_OUT)
 
 test-package: package
-	xvfb-run -a -s '-screen 0 1920x1080x24' host/package/check_package.sh $(PACKAGE_OUT)/skyrill_*.deb
+	$(XVFB_RUN) host/package/check_package.sh $(PACKAGE_OUT)/skyrill_*.deb
 TEST_SUITES += test-package

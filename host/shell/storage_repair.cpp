@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -210,11 +212,32 @@ size_t count_entries(const std::string& path) {
   return count;
 }
 
+// Where a repair waits until the learner has seen its notice.
+std::string untold_file(const std::string& database) { return database + ".untold"; }
+
+// How many entries were kept, then where the damaged database lies.
+void keep_untold(const std::string& database, const StorageRepair& repair) {
+  std::string text = std::to_string(repair.kept_entries) + "\n" + repair.aside;
+  int fd = ::open(untold_file(database).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::fsync(fd);
+  ::close(fd);
+  if (!written) std::remove(untold_file(database).c_str());
+}
+
 // The salvage, when it holds anything, takes the place of the database moved aside.
+// From then on the folder shows no damage: a start cut off before its notice (a
+// second power cut, a kill) would leave the learner never told what was lost, so
+// the repair is written down first, until the notice has been seen.
 StorageRepair put_in_place(const std::string& salvage, const std::string& database, const std::string& aside,
                            size_t entries) {
-  StorageRepair repair{aside, 0};
-  if (entries && std::rename(salvage.c_str(), database.c_str()) == 0) repair.kept_entries = entries;
+  StorageRepair repair{aside, entries};
+  keep_untold(database, repair);
+  if (entries && std::rename(salvage.c_str(), database.c_str()) != 0) {
+    repair.kept_entries = 0;
+    keep_untold(database, repair);
+  }
   discard(salvage);
   sync_folder(folder_of(database));
   return repair;
@@ -259,6 +282,31 @@ std::optional<StorageRepair> repair_page_storage(const std::string& database) {
     return std::nullopt;
   }
   return put_in_place(salvage, database, *aside, entries);
+}
+
+std::optional<StorageRepair> untold_repair(const std::string& database) {
+  std::FILE* file = std::fopen(untold_file(database).c_str(), "rbe");
+  if (!file) return std::nullopt;
+  char text[4096];
+  size_t size = std::fread(text, 1, sizeof text, file);
+  std::fclose(file);
+  std::string written(text, size);
+  size_t newline = written.find('\n');
+  StorageRepair repair;
+  if (newline != std::string::npos) {
+    repair.kept_entries = std::strtoul(written.c_str(), nullptr, 10);
+    repair.aside = written.substr(newline + 1);
+  }
+  // Only a damaged database still lying where the notice says is told of.
+  if (repair.aside.rfind(database + kAsideMark, 0) != 0 || !exists(repair.aside)) {
+    std::remove(untold_file(database).c_str());
+    return std::nullopt;
+  }
+  return repair;
+}
+
+void repair_told(const StorageRepair& repair) {
+  std::remove(untold_file(repair.aside.substr(0, repair.aside.rfind(kAsideMark))).c_str());
 }
 
 std::string repair_notice(const StorageRepair& repair) {

@@ -18,6 +18,11 @@ struct StorageRepair {
 // repair that a power cut or a kill broke off is finished first.
 std::optional<StorageRepair> repair_page_storage(const std::string& database);
 
+// A repair whose notice the learner has not yet seen, the start that made it having
+// been cut off before: nothing once repair_told() has been called for it.
+std::optional<StorageRepair> untold_repair(const std::string& database);
+void repair_told(const StorageRepair& repair);
+
 // What the learner is told of a repair: what may be lost, and where the damaged
 // file now lies. The path goes on a line of its own, where no word runs into it.
 std::string repair_notice(const StorageRepair& repair);

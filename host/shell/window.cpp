@@ -43,7 +43,9 @@ GdkPixbuf* window_icon(const ShellContext& shell) {
 WebKitWebContext* profile_context(HostContext& host, ShellContext& shell) {
   std::optional<std::string> folder = app_data_folder(host.os);
   if (!folder) return webkit_web_context_new();
-  shell.storage_repair = repair_page_storage(page_storage_database(*folder));
+  std::string database = page_storage_database(*folder);
+  shell.storage_repair = repair_page_storage(database);
+  if (!shell.storage_repair) shell.storage_repair = untold_repair(database);
   shell.keeps_storage = page_storage_kept(host.os, *folder, kPageStorageBytes);
   std::string cache = *folder + "/cache";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folder->c_str(),
@@ -90,6 +92,12 @@ void reopen_page(WebKitWebView* view, GtkWidget* window) {
   gtk_widget_show(dialog);
 }
 
+// Once the notice is on the screen, a later start says no more of the repair.
+gboolean on_repair_notice_shown(GtkWidget*, GdkEvent*, gpointer repair) {
+  repair_told(*static_cast<const StorageRepair*>(repair));
+  return FALSE;
+}
+
 // Said once the window is up: what a damaged storage database cost and where it lies.
 void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
   GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
@@ -97,6 +105,8 @@ void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
   gtk_window_set_title(GTK_WINDOW(dialog), "연습 기록 복구");
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", repair_notice(repair).c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // The shell's own repair, which lives as long as the program.
+  g_signal_connect(dialog, "map-event", G_CALLBACK(on_repair_notice_shown), const_cast<StorageRepair*>(&repair));
   gtk_widget_show(dialog);
 }
 

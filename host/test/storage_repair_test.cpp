@@ -290,6 +290,51 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
   }
 }
 
+// A start cut off between its repair and the notice (a second power cut, a kill)
+// leaves a whole database behind: the next start still tells the learner what was
+// lost and where the damaged file lies, until the notice has been seen.
+TEST(StorageRepair, ARepairIsToldAtTheNextStartUntilItsNoticeWasSeen) {
+  struct Case {
+    const char* what;
+    void (*damage)(const std::string& database);
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"some entries kept", [](const std::string& d) { garble_page(d, log_value_page(d)); }, 4},
+      {"nothing kept", [](const std::string& d) { std::filesystem::resize_file(d, 6000); }, 0},
+  };
+  for (const Case& c : cases) {
+    Storage s;
+    write_storage(s.database, page_items());
+    EXPECT_FALSE(untold_repair(s.database)) << c.what << ": a whole database has nothing to tell";
+    c.damage(s.database);
+    std::optional<StorageRepair> repair = repair_page_storage(s.database);
+    ASSERT_TRUE(repair) << c.what;
+    ASSERT_EQ(repair->kept_entries, c.kept) << c.what;
+    for (int start = 0; start < 2; start++) {
+      EXPECT_FALSE(repair_page_storage(s.database)) << c.what;
+      std::optional<StorageRepair> untold = untold_repair(s.database);
+      ASSERT_TRUE(untold) << c.what << ", start " << start;
+      EXPECT_EQ(untold->aside, repair->aside) << c.what;
+      EXPECT_EQ(untold->kept_entries, c.kept) << c.what;
+    }
+    repair_told(*repair);
+    EXPECT_FALSE(untold_repair(s.database)) << c.what << ": told twice";
+  }
+}
+
+// The learner may have taken the damaged file away before being told of it: then
+// no notice points at a file that is not there.
+TEST(StorageRepair, NoNoticeNamesADamagedFileThatIsGone) {
+  Storage s;
+  write_storage(s.database, page_items());
+  garble_page(s.database, 1);
+  std::optional<StorageRepair> repair = repair_page_storage(s.database);
+  ASSERT_TRUE(repair);
+  std::filesystem::remove(repair->aside);
+  EXPECT_FALSE(untold_repair(s.database));
+}
+
 }  // namespace
 
 // The notice names the damaged file on a line of its own, with no particle run into
