@@ -342,13 +342,16 @@ test('remote settings answer later without holding up other commands, and are ca
 });
 
 // A page stuck when the window closes must not keep the program running: a start
-// from then on would wait for it.
+// from then on would wait for it. Nor is its busy process left behind, to be ended
+// later by the engine's own watchdog as a crash.
 test('a page that never finishes keeping its records on closing still lets the program end', async () => {
   const scratch = scratchHome();
   try {
     const run = await runProgram({ env: scratch.env, start: '/test/host/closing.html?hang' });
     assert.equal(run.code, 0, run.stderr);
     assert.deepEqual(run.messages, ['ready', 'close']);
+    assert.deepEqual(run.helpers.filter((name) => name.startsWith('WebKitWebProc')), [], 'the page\'s process outlived the program');
+    assert.doesNotMatch(run.stderr, /\bERROR \*\*/);
   } finally {
     scratch.remove();
   }

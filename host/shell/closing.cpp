@@ -45,9 +45,12 @@ void on_answer(GObject* view, GAsyncResult* result, gpointer data) {
   close_now(static_cast<Closing*>(data));
 }
 
+// A page that has not answered by now is stuck: its process is ended with the
+// window, not left busy after the program to be ended by the engine as a crash.
 gboolean on_no_answer(gpointer data) {
   auto* closing = static_cast<Closing*>(data);
   closing->timer = 0;
+  webkit_web_view_terminate_web_process(closing->view);
   close_now(closing);
   return G_SOURCE_REMOVE;
 }

@@ -103,9 +103,11 @@ void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
 // The web engine's helper process died before the page came up: the engine is not
 // usable on this computer, which the user can only learn from a dialog.
 void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer window) {
+  // A window already hidden is being closed: there is nothing to bring back, and
+  // the program is ending anyway.
+  if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
   if (g_page_loaded) {
-    // A window already hidden is being closed: there is nothing to bring back.
-    if (gtk_widget_get_visible(GTK_WIDGET(window))) reopen_page(view, GTK_WIDGET(window));
+    reopen_page(view, GTK_WIDGET(window));
     return;
   }
   GtkWidget* dialog = gtk_message_dialog_new(
