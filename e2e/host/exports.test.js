@@ -30,6 +30,14 @@ test('the log and book exports land as files named by the page', async () => {
 const FAILURE_TITLE = '"파일 저장 실패"';
 const failureShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(FAILURE_TITLE);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Looks for up to a minute whether `shown()` comes true; answers whether it did.
+async function comesWithin(shown) {
+  for (let i = 0; i < 300; i++) {
+    await sleep(200);
+    if (shown()) return true;
+  }
+  return false;
+}
 const logCsv = () => `드론-모의비행-채점기록-${new Date().toISOString().slice(0, 10)}.csv`;
 const unlock = (file) => {
   try { execFileSync('chattr', ['-i', file], { stdio: 'ignore' }); } catch { /* never locked */ }
@@ -74,10 +82,7 @@ test('an export that cannot be written is reported, never left looking saved', {
         timeoutMs: 180_000,
         onMessage: async (m, child) => {
           if (!m?.exported) return;
-          for (let i = 0; i < 300 && !told; i++) {
-            await sleep(200);
-            told = failureShown();
-          }
+          told = await comesWithin(failureShown);
           child.kill('SIGTERM');
         },
       });
@@ -109,10 +114,7 @@ test('the program ends on SIGTERM with an export\'s save dialog open', { timeout
       timeoutMs: 120_000,
       onMessage: async (m, child) => {
         if (!m?.exported) return;
-        for (let i = 0; i < 300 && !shown; i++) {
-          await sleep(200);
-          shown = dialogShown();
-        }
+        shown = await comesWithin(dialogShown);
         child.kill('SIGTERM');
       },
     });

@@ -342,13 +342,16 @@ test('remote settings answer later without holding up other commands, and are ca
 });
 
 // A page stuck when the window closes must not keep the program running: a start
-// from then on would wait for it.
+// from then on would wait for it. Nor is its busy process left behind, to be ended
+// later by the engine's own watchdog as a crash.
 test('a page that never finishes keeping its records on closing still lets the program end', async () => {
   const scratch = scratchHome();
   try {
     const run = await runProgram({ env: scratch.env, start: '/test/host/closing.html?hang' });
     assert.equal(run.code, 0, run.stderr);
     assert.deepEqual(run.messages, ['ready', 'close']);
+    assert.deepEqual(run.helpers.filter((name) => name.startsWith('WebKitWebProc')), [], 'the page\'s process outlived the program');
+    assert.doesNotMatch(run.stderr, /\bERROR \*\*/);
   } finally {
     scratch.remove();
   }
@@ -363,25 +366,37 @@ function errorDialog() {
   }
 }
 
-test('a web engine that dies before the page loads is reported in a dialog, then the program ends with 101', async () => {
-  const scratch = scratchHome();
-  try {
-    const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' } });
-    let dialog = null;
-    for (let i = 0; i < 100 && !dialog; i++) {
-      await new Promise((r) => setTimeout(r, 200));
-      dialog = errorDialog();
-    }
-    assert.ok(dialog, 'no dialog titled "Error" appeared');
-    execFileSync('xdotool', ['windowfocus', dialog]);
+// The learner answers the dialog, or the desktop session ends (log-out, shut-down)
+// while it waits: either way the program ends.
+const ANSWERS = [
+  ['its button pressed', (dialog) => {
+    execFileSync('xdotool', ['windowfocus', '--sync', dialog]);
     execFileSync('xdotool', ['key', 'Return']);
-    const run = await running;
-    assert.equal(run.code, 101);
-    assert.match(run.stderr, /setting up the application failed: /);
-  } finally {
-    scratch.remove();
-  }
-});
+  }],
+  ['SIGTERM', (dialog, child) => child.kill('SIGTERM')],
+];
+
+for (const [how, answer] of ANSWERS) {
+  test(`a web engine that dies before the page loads is reported in a dialog, then the program ends with 101 (${how})`, async () => {
+    const scratch = scratchHome();
+    try {
+      let child;
+      const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
+      let dialog = null;
+      for (let i = 0; i < 100 && !dialog; i++) {
+        await new Promise((r) => setTimeout(r, 200));
+        dialog = errorDialog();
+      }
+      assert.ok(dialog, 'no dialog titled "Error" appeared');
+      answer(dialog, child);
+      const run = await running;
+      assert.equal(run.code, 101);
+      assert.match(run.stderr, /setting up the application failed: /);
+    } finally {
+      scratch.remove();
+    }
+  });
+}
 
 // The test build's hooks read the environment and open a channel to stdout: in the
 // shipped program any of them would let whoever starts it change what it loads,

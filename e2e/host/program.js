@@ -87,6 +87,22 @@ async function endGroup(pid, grace = 10000) {
   await waitGroup(pid, 5000);
 }
 
+// The names of the processes in the group `pgid` still running (not just ended).
+function runningInGroup(pgid) {
+  return fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).flatMap((pid) => {
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    } catch {
+      return []; // gone meanwhile
+    }
+    // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses.
+    const close = stat.lastIndexOf(')');
+    const [state, , pgrp] = stat.slice(close + 2).split(' ');
+    return Number(pgrp) === pgid && state !== 'Z' ? [stat.slice(stat.indexOf('(') + 1, close)] : [];
+  });
+}
+
 // The web engine writes its pages' console to stderr, an error as
 // "<address>:<line>:<column>: CONSOLE [<source>] ERROR <message>": the source is
 // left out for the page's own console.error, and is JS for an uncaught exception.
@@ -98,9 +114,9 @@ export const howItWent = ({ code, signal, messages, stderr }) =>
   `ended with ${signal ?? `code ${code}`}; page said ${JSON.stringify(messages).slice(0, 300)}; stderr:\n${stderr}`;
 
 // Runs the program until its page says "quit" (or the time runs out) and answers
-// the parsed messages, the exit code (or the signal that ended it) and stderr;
-// onStart is called with the started process, onWindow when the window has first
-// been drawn.
+// the parsed messages, the exit code (or the signal that ended it), stderr and the
+// names of the helper processes still running when it ended; onStart is called
+// with the started process, onWindow when the window has first been drawn.
 export function runProgram({
   env, start, script, binary = TEST_BUILD, timeoutMs = 90000, onStart, onMessage, onWindow, expectErrors = [],
 }) {
@@ -144,10 +160,11 @@ export function runProgram({
     child.on('error', (e) => { clearTimeout(timer); reject(e); });
     child.on('exit', async (code, signal) => {
       clearTimeout(timer);
+      const helpers = runningInGroup(child.pid);
       await endGroup(child.pid);
       const errors = [...stderr.matchAll(CONSOLE_ERROR)].filter((m) => !isExpected(expectErrors, m[1])).map((m) => m[0]);
       if (errors.length) reject(unexpectedErrors(errors));
-      else resolve({ code, signal, messages, stderr });
+      else resolve({ code, signal, messages, stderr, helpers });
     });
   });
 }

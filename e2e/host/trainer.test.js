@@ -66,11 +66,14 @@ test('a learner name stored by a version that cut it inside an emoji still gets 
 
 // How a learner's program ends right after a run: its window's close button, or
 // the end of the desktop session (log-out, shut-down), which asks every program
-// to end with SIGTERM.
+// to end with SIGTERM; started from a terminal, Ctrl+C there (SIGINT) or closing
+// the terminal (SIGHUP).
+const endsWith = (signal) => (m, child) => { if (m?.ended) child.kill(signal); };
 const ENDINGS = [
   { how: 'closing the window', start: undefined, said: ['close'], end: () => {} },
-  { how: 'ending the program as the desktop session does', start: '/index.html?term', said: [],
-    end: (m, child) => { if (m?.ended) child.kill('SIGTERM'); } },
+  { how: 'ending the program as the desktop session does', start: '/index.html?term', said: [], end: endsWith('SIGTERM') },
+  { how: 'Ctrl+C in the terminal it was started from', start: '/index.html?term', said: [], end: endsWith('SIGINT') },
+  { how: 'closing the terminal it was started from', start: '/index.html?term', said: [], end: endsWith('SIGHUP') },
 ];
 
 for (const { how, start, said, end } of ENDINGS) {

@@ -5,12 +5,14 @@
 // program waits for the page's answer (a slow computer drawing the field in
 // software may take seconds to come to it), or gives up after a while. The end of
 // the desktop session (log-out, shut-down) asks the program to end with SIGTERM,
-// which would end it on the spot: it closes the window the same way instead.
+// and a terminal it was started from with SIGINT (Ctrl+C) or SIGHUP (the terminal
+// closed); each would end it on the spot: it closes the window the same way instead.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <initializer_list>
 
 #include "shell.h"
 
@@ -43,9 +45,12 @@ void on_answer(GObject* view, GAsyncResult* result, gpointer data) {
   close_now(static_cast<Closing*>(data));
 }
 
+// A page that has not answered by now is stuck: its process is ended with the
+// window, not left busy after the program to be ended by the engine as a crash.
 gboolean on_no_answer(gpointer data) {
   auto* closing = static_cast<Closing*>(data);
   closing->timer = 0;
+  webkit_web_view_terminate_web_process(closing->view);
   close_now(closing);
   return G_SOURCE_REMOVE;
 }
@@ -74,5 +79,5 @@ gboolean on_terminate(gpointer data) {
 void let_page_finish_on_close(void* window, void* web_view) {
   auto* closing = new Closing{GTK_WIDGET(window), WEBKIT_WEB_VIEW(web_view)};  // lives as long as the window
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), closing);
-  g_unix_signal_add(SIGTERM, on_terminate, closing);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_terminate, closing);
 }

@@ -113,20 +113,27 @@ void tell_storage_repair(const StorageRepair& repair, GtkWidget* window) {
 // The web engine's helper process died before the page came up: the engine is not
 // usable on this computer, which the user can only learn from a dialog.
 void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer window) {
+  // A window already hidden is being closed: there is nothing to bring back, and
+  // the program is ending anyway.
+  if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
   if (g_page_loaded) {
-    // A window already hidden is being closed: there is nothing to bring back.
-    if (gtk_widget_get_visible(GTK_WIDGET(window))) reopen_page(view, GTK_WIDGET(window));
+    reopen_page(view, GTK_WIDGET(window));
     return;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(
-      GTK_WINDOW(window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "화면 엔진을 시작하지 못했어요");
+  // The end of the desktop session closes the window while the dialog waits; the
+  // dialog goes with it, or its wait would keep the program from ending.
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window),
+                                             static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "화면 엔진을 시작하지 못했어요");
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");
   gtk_message_dialog_format_secondary_text(
       GTK_MESSAGE_DIALOG(dialog),
       "이 프로그램은 WebKitGTK 4.1 화면 엔진으로 화면을 그려요. 'libwebkit2gtk-4.1-0' 패키지를 설치하거나 다시 설치한 "
       "뒤 프로그램을 다시 시작해 주세요.");
+  g_object_ref(dialog);  // still there to be destroyed after going with the window
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
   g_printerr("error while running application: setting up the application failed: web view process ended (%d)\n",
              static_cast<int>(reason));
   exit(101);
