@@ -64,16 +64,18 @@ test('a learner name stored by a version that cut it inside an emoji still gets 
   }
 });
 
-// How a learner's program ends right after a run: its window's close button, or
-// the end of the desktop session (log-out, shut-down), which asks every program
-// to end with SIGTERM; started from a terminal, Ctrl+C there (SIGINT) or closing
-// the terminal (SIGHUP).
+// How a learner's program ends right after a run: its window's close button, or a
+// signal to the program alone: SIGTERM, as the end of the desktop session asks,
+// and SIGINT and SIGHUP, a terminal's. A signal to its whole process group (a
+// terminal's Ctrl+C, a session that ends every process of the program at once)
+// also ends the web engine's own processes on the spot: the run then fares as in
+// a crash, kept only once its result sheet has shown.
 const endsWith = (signal) => (m, child) => { if (m?.ended) child.kill(signal); };
 const ENDINGS = [
   { how: 'closing the window', start: undefined, said: ['close'], end: () => {} },
   { how: 'ending the program as the desktop session does', start: '/index.html?term', said: [], end: endsWith('SIGTERM') },
-  { how: 'Ctrl+C in the terminal it was started from', start: '/index.html?term', said: [], end: endsWith('SIGINT') },
-  { how: 'closing the terminal it was started from', start: '/index.html?term', said: [], end: endsWith('SIGHUP') },
+  { how: 'SIGINT to the program', start: '/index.html?term', said: [], end: endsWith('SIGINT') },
+  { how: 'SIGHUP to the program', start: '/index.html?term', said: [], end: endsWith('SIGHUP') },
 ];
 
 for (const { how, start, said, end } of ENDINGS) {

@@ -7,6 +7,9 @@
 // the desktop session (log-out, shut-down) asks the program to end with SIGTERM,
 // and a terminal it was started from with SIGINT (Ctrl+C) or SIGHUP (the terminal
 // closed); each would end it on the spot: it closes the window the same way instead.
+// Where the same signal also reaches the web engine's own processes (a terminal
+// signals the whole process group), they end at once, and what the page had not
+// yet kept is lost as in a crash.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
