@@ -71,8 +71,9 @@ test('a learner name stored by a version that cut it inside an emoji still gets 
 // process of the program at once (a terminal's Ctrl+C, which reaches the whole
 // process group; a log-out or shut-down, where systemd sends SIGTERM to every
 // process of the program's scope) also ends the web engine's own processes on
-// the spot: the run then fares as in a crash, kept only once its result sheet has
-// shown (the test after this table).
+// the spot: the run then fares as in a crash, its log entry kept only once its
+// result sheet has shown and the engine has written the entry (the tests after
+// this table).
 const endsWith = (signal) => (m, child) => { if (m?.ended) child.kill(signal); };
 const ENDINGS = [
   { how: 'closing the window', start: undefined, said: ['close'], end: () => {} },
