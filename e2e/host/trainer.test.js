@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { runProgram, scratchHome } from './program.js';
+import { runProgram, scratchHome, watchWindow } from './program.js';
 
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
@@ -145,7 +145,9 @@ for (const signal of ['SIGTERM', 'SIGKILL']) {
       assert.ok(saved?.ok, JSON.stringify(first.messages));
       assert.deepEqual(filesBelow(scratch.records), [saved.ok]);
 
+      const repairNotice = watchWindow('연습 기록 복구');
       const second = await runProgram({ env: scratch.env, script, timeoutMs: 120_000 });
+      assert.equal(repairNotice.stop(), false, 'the storage was taken for damaged');
       const { log } = second.messages.find((m) => m?.log) ?? {};
       assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
       assert.equal(JSON.parse(fs.readFileSync(saved.ok, 'utf8')).result.fail, '공중에서 시동이 꺼짐');
