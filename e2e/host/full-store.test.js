@@ -3,8 +3,8 @@
 // learner is told the entry was not kept, and the run's record file is still
 // written through the host. A disk that fills up while the program runs does not
 // come to the page this way: the engine takes the entry and fails to write it
-// later, without a word to the page (a disk full at the start is told, see
-// data-folder.test.js).
+// later, without a word to the page (a disk full at the start is told as a data
+// folder that cannot take files is, see data-folder.test.js).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
