@@ -1,6 +1,10 @@
-// The page's storage full when a run's practice-log entry is written, inside the
-// desktop program: the learner is told the entry was not kept, and the run's
-// record file is still written through the host.
+// The page's storage refusing a run's practice-log entry inside the desktop
+// program, as the web engine does once the page is over its storage quota: the
+// learner is told the entry was not kept, and the run's record file is still
+// written through the host. A disk that fills up while the program runs does not
+// come to the page this way: the engine takes the entry and fails to write it
+// later, without a word to the page (a disk full at the start is told as a data
+// folder that cannot take files is, see data-folder.test.js).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -11,7 +15,7 @@ import { LOG_FAILED } from '../../web/records.js';
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
 
-test('a full page storage: the log entry is told as not kept, the record file is written', { skip: SKIP, timeout: 300_000 }, async () => {
+test('a page storage over its quota: the log entry is told as not kept, the record file is written', { skip: SKIP, timeout: 300_000 }, async () => {
   const scratch = scratchHome();
   try {
     const run = await runProgram({

@@ -2,9 +2,10 @@
 // the keyboard leaves one record file holding exactly the text the page sent.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { runProgram, scratchHome } from './program.js';
+import { runProgram, scratchHome, watchWindow } from './program.js';
 
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
@@ -65,15 +66,18 @@ test('a learner name stored by a version that cut it inside an emoji still gets 
 });
 
 // How a learner's program ends right after a run: its window's close button, or a
-// signal to the program alone: SIGTERM, as the end of the desktop session asks,
-// and SIGINT and SIGHUP, a terminal's. A signal to its whole process group (a
-// terminal's Ctrl+C, a session that ends every process of the program at once)
-// also ends the web engine's own processes on the spot: the run then fares as in
-// a crash, kept only once its result sheet has shown.
+// signal to the program alone: SIGTERM, SIGINT and SIGHUP, as a session manager
+// or a terminal that signals just the program sends them. A signal to every
+// process of the program at once (a terminal's Ctrl+C, which reaches the whole
+// process group; a log-out or shut-down, where systemd sends SIGTERM to every
+// process of the program's scope) also ends the web engine's own processes on
+// the spot: the run then fares as in a crash, its log entry kept only once its
+// result sheet has shown and the engine has written the entry (the tests after
+// this table).
 const endsWith = (signal) => (m, child) => { if (m?.ended) child.kill(signal); };
 const ENDINGS = [
   { how: 'closing the window', start: undefined, said: ['close'], end: () => {} },
-  { how: 'ending the program as the desktop session does', start: '/index.html?term', said: [], end: endsWith('SIGTERM') },
+  { how: 'SIGTERM to the program', start: '/index.html?term', said: [], end: endsWith('SIGTERM') },
   { how: 'SIGINT to the program', start: '/index.html?term', said: [], end: endsWith('SIGINT') },
   { how: 'SIGHUP to the program', start: '/index.html?term', said: [], end: endsWith('SIGHUP') },
 ];
@@ -98,6 +102,55 @@ for (const { how, start, said, end } of ENDINGS) {
       const { log } = second.messages.find((m) => m?.log) ?? {};
       assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
       assert.equal(filesBelow(scratch.records).length, 1, 'the record is written once');
+    } finally {
+      scratch.remove();
+    }
+  });
+}
+
+// Every process of the program signalled at once after a run's result sheet has
+// shown: SIGTERM, as systemd ends the program's scope at a log-out or shut-down,
+// or SIGKILL, as it does to a scope that has not ended in time. The host has its
+// record on the disk before it answers the page. The web engine, though, commits
+// the page's storage some time after the page writes it (here within a second):
+// an ending in that time loses the log entry, as a crash would. So the signal
+// comes once the entry is in the engine's database; the entry and the record
+// must then outlast the engine's processes, and the next start must take what
+// their sudden end left behind for whole storage.
+const PAGE_DATABASE = 'kr.harben.drone/localstorage/drone_localhost_0.localstorage';
+const logInDatabase = (env) => {
+  try {
+    return execFileSync('sqlite3', [path.join(env.XDG_DATA_HOME, PAGE_DATABASE),
+      "SELECT count(*) FROM ItemTable WHERE key = 'drone.log'"], { encoding: 'utf8' }).trim() === '1';
+  } catch {
+    return false; // not made yet, or busy a moment
+  }
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+for (const signal of ['SIGTERM', 'SIGKILL']) {
+  test(`${signal} to every process of the program after a run was logged keeps the log entry and record`, { skip: SKIP, timeout: 300_000 }, async () => {
+    const scratch = scratchHome();
+    const script = '/test/host/item-crash.js,/test/host/finished-run.js';
+    try {
+      const first = await runProgram({
+        env: scratch.env, script, timeoutMs: 180_000,
+        onMessage: async (m, child) => {
+          if (!m?.saved) return;
+          for (let i = 0; i < 300 && !logInDatabase(scratch.env); i++) await sleep(100);
+          process.kill(-child.pid, signal);
+        },
+      });
+      const { saved } = first.messages.find((m) => m?.saved) ?? {};
+      assert.ok(saved?.ok, JSON.stringify(first.messages));
+      assert.deepEqual(filesBelow(scratch.records), [saved.ok]);
+
+      const repairNotice = watchWindow('연습 기록 복구');
+      const second = await runProgram({ env: scratch.env, script, timeoutMs: 120_000 });
+      assert.equal(repairNotice.stop(), false, 'the storage was taken for damaged');
+      const { log } = second.messages.find((m) => m?.log) ?? {};
+      assert.deepEqual(log?.map((e) => [e.kind, e.fail]), [['항목 연습', '공중에서 시동이 꺼짐']], JSON.stringify(second.messages));
+      assert.equal(JSON.parse(fs.readFileSync(saved.ok, 'utf8')).result.fail, '공중에서 시동이 꺼짐');
     } finally {
       scratch.remove();
     }

@@ -8,8 +8,9 @@
 // and a terminal it was started from with SIGINT (Ctrl+C) or SIGHUP (the terminal
 // closed); each would end it on the spot: it closes the window the same way instead.
 // Where the same signal also reaches the web engine's own processes (a terminal
-// signals the whole process group), they end at once, and what the page had not
-// yet kept is lost as in a crash.
+// signals the whole process group; systemd, ending a log-in session, every process
+// of the program's scope), they end at once, and what the page had not yet kept
+// is lost as in a crash.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
