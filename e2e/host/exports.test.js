@@ -38,6 +38,22 @@ async function comesWithin(shown) {
   }
   return false;
 }
+// Exports once, then ends the program as the desktop session does once `shown()`
+// has come true or a minute has passed; answers the run and whether it came.
+async function exportThenEnd(env, shown) {
+  let came = false;
+  const run = await runProgram({
+    env,
+    script: '/test/host/export-once.js',
+    timeoutMs: 180_000,
+    onMessage: async (m, child) => {
+      if (!m?.exported) return;
+      came = await comesWithin(shown);
+      child.kill('SIGTERM');
+    },
+  });
+  return { run, came };
+}
 const logCsv = () => `드론-모의비행-채점기록-${new Date().toISOString().slice(0, 10)}.csv`;
 const unlock = (file) => {
   try { execFileSync('chattr', ['-i', file], { stdio: 'ignore' }); } catch { /* never locked */ }
@@ -75,17 +91,7 @@ test('an export that cannot be written is reported, never left looking saved', {
       const prepared = prepare(out);
       if (!prepared) continue;
       const { downloads, left } = prepared;
-      let told = false;
-      const run = await runProgram({
-        env: { ...scratch.env, DRONE_TEST_DOWNLOADS: downloads },
-        script: '/test/host/export-once.js',
-        timeoutMs: 180_000,
-        onMessage: async (m, child) => {
-          if (!m?.exported) return;
-          told = await comesWithin(failureShown);
-          child.kill('SIGTERM');
-        },
-      });
+      const { run, came: told } = await exportThenEnd({ ...scratch.env, DRONE_TEST_DOWNLOADS: downloads }, failureShown);
       assert.equal(run.code, 0, run.stderr);
       assert.ok(told, `${name}: no word of the failed export`);
       const found = Object.fromEntries(fs.readdirSync(out).map((entry) => {
@@ -107,17 +113,7 @@ test('the program ends on SIGTERM with an export\'s save dialog open', { timeout
   const scratch = scratchHome();
   const dialogShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes('"파일 저장"');
   try {
-    let shown = false;
-    const run = await runProgram({
-      env: scratch.env,
-      script: '/test/host/export-once.js',
-      timeoutMs: 120_000,
-      onMessage: async (m, child) => {
-        if (!m?.exported) return;
-        shown = await comesWithin(dialogShown);
-        child.kill('SIGTERM');
-      },
-    });
+    const { run, came: shown } = await exportThenEnd(scratch.env, dialogShown);
     assert.ok(shown, 'the save dialog never came');
     assert.equal(run.code, 0, run.stderr);
     assert.equal(dialogShown(), false);
