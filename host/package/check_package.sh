@@ -54,6 +54,14 @@ for i in "${!font_needs[@]}"; do
   done
 done
 
+# The records-folder button and a clicked web address are handed to xdg-open; without
+# it the learner is only told where the records are.
+opener=$(dpkg -S "$(command -v xdg-open)" | cut -d: -f1)
+if ! dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/([^)]*)//g; s/[[:space:]]//g' | grep -qx "$opener"; then
+  echo "package: it does not recommend $opener, which carries xdg-open" >&2
+  exit 1
+fi
+
 # Started as its desktop entry starts it, with the user's folders in the scratch
 # folder; the check waits for its window by title.
 title='드론 실기 연습 시뮬레이터'
