@@ -8,7 +8,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bridgePage, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD } from './program.js';
+import {
+  answerDialog, bridgePage, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD,
+} from './program.js';
 
 const record = JSON.stringify({
   schema: 'harben.sim.session/1', product: 'drone', session: '3f2a9c4e-1b2d-4c5e-9f00-123456789abc',
@@ -357,22 +359,10 @@ test('a page that never finishes keeping its records on closing still lets the p
   }
 });
 
-// The error dialog's window once it is shown, else null.
-function errorDialog() {
-  try {
-    return execFileSync('xdotool', ['search', '--name', '^Error$'], { encoding: 'utf8' }).trim().split('\n')[0] || null;
-  } catch {
-    return null;
-  }
-}
-
 // The learner answers the dialog, or the desktop session ends (log-out, shut-down)
 // while it waits: either way the program ends.
 const ANSWERS = [
-  ['its button pressed', (dialog) => {
-    execFileSync('xdotool', ['windowfocus', '--sync', dialog]);
-    execFileSync('xdotool', ['key', 'Return']);
-  }],
+  ['its button pressed', answerDialog],
   ['SIGTERM', (dialog, child) => child.kill('SIGTERM')],
 ];
 
@@ -382,11 +372,7 @@ for (const [how, answer] of ANSWERS) {
     try {
       let child;
       const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
-      let dialog = null;
-      for (let i = 0; i < 100 && !dialog; i++) {
-        await new Promise((r) => setTimeout(r, 200));
-        dialog = errorDialog();
-      }
+      const dialog = await errorDialog();
       assert.ok(dialog, 'no dialog titled "Error" appeared');
       answer(dialog, child);
       const run = await running;

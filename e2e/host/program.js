@@ -44,6 +44,27 @@ export function mainWindow() {
   return line.trim().split(/\s+/)[0];
 }
 
+// The program's error dialog (titled "Error") once it shows, looked for every 200 ms
+// for up to 20 s; null when none showed.
+export async function errorDialog() {
+  for (let i = 0; i < 100; i++) {
+    try {
+      const found = execFileSync('xdotool', ['search', '--name', '^Error$'], { encoding: 'utf8' }).trim().split('\n')[0];
+      if (found) return found;
+    } catch {
+      // none yet
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return null;
+}
+
+// Presses the dialog's default button, as a learner would.
+export function answerDialog(dialog) {
+  execFileSync('xdotool', ['windowfocus', '--sync', dialog]);
+  execFileSync('xdotool', ['key', 'Return']);
+}
+
 // Looks for a window of the given title every 100 ms until stop(), which answers
 // whether one was seen. The program may end as soon as its page has said what it
 // saw, before the test reads that message: a window that lives only as long as the

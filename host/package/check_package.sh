@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Meets the package as a user's machine would: its desktop entry and AppStream data
-# validate, apt can resolve its dependencies, and the program unpacked from it starts
-# from its installed layout and shows its window.
+# validate, apt can resolve its dependencies, the fonts it depends on draw every
+# character the page shows, and the program unpacked from it starts from its
+# installed layout and shows its window.
 #   check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 program_pid=
 cleanup() {
@@ -21,6 +23,44 @@ for size in 32x32 128x128 256x256 512x512; do
   test -s "$work/root/usr/share/icons/hicolor/$size/apps/kr.harben.drone.png"
 done
 apt-get install --simulate -qq "$deb" >/dev/null
+
+# Every machine has DejaVu (fontconfig's own dependency), which has no Hangul and no
+# emoji; the web engine draws a box for each character no font has. Each font package
+# the program depends on, beside the first installed choice of every other one, must
+# leave no such box. Choices not installed here are not checked.
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+font_files() { dpkg -L "$@" | grep -E '\.(ttf|otf|ttc)$'; }
+mapfile -t font_needs < <(dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep 'fonts-' | sed 's/([^)]*)//g; s/[[:space:]]//g')
+chosen=()
+for need in "${font_needs[@]}"; do
+  first=
+  for choice in ${need//|/ }; do installed "$choice" && { first=$choice; break; }; done
+  if [ -z "$first" ]; then echo "package: none of the fonts $need is installed here to check" >&2; exit 1; fi
+  chosen+=("$first")
+done
+check_fonts() {
+  if ! python3 "$here/page_glyphs.py" "$here/../../web" $(font_files fonts-dejavu-core "$@"); then
+    echo "package: with DejaVu and ${*:-no other font}" >&2
+    exit 1
+  fi
+}
+check_fonts "${chosen[@]}"
+for i in "${!font_needs[@]}"; do
+  for choice in ${font_needs[$i]//|/ }; do
+    [ "$choice" != "${chosen[$i]}" ] && installed "$choice" || continue
+    fonts=("${chosen[@]}")
+    fonts[$i]=$choice
+    check_fonts "${fonts[@]}"
+  done
+done
+
+# The records-folder button and a clicked web address are handed to xdg-open; without
+# it the learner is only told where the records are.
+opener=$(dpkg -S "$(command -v xdg-open)" | cut -d: -f1)
+if ! dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/([^)]*)//g; s/[[:space:]]//g' | grep -qx "$opener"; then
+  echo "package: it does not recommend $opener, which carries xdg-open" >&2
+  exit 1
+fi
 
 # Started as its desktop entry starts it, with the user's folders in the scratch
 # folder; the check waits for its window by title.

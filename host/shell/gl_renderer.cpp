@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -74,8 +75,9 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-std::string gl_renderer_name() {
+std::string gl_renderer_name(const std::function<void(bool)>& display_found) {
   EGLDisplay display = open_display();
+  display_found(display != EGL_NO_DISPLAY);
   if (display == EGL_NO_DISPLAY) return "";
   std::string name = renderer_of(display);
   // Not terminated: the web engine may hold the same display, which EGL hands out

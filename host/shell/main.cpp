@@ -35,21 +35,43 @@ void* build_context(void* out) {
   return nullptr;
 }
 
-// The renderer's name is learnt while the window and the web engine come up;
-// nothing when no thread can be made for it.
-std::shared_future<std::string> learn_renderer() {
-  auto promise = std::make_shared<std::promise<std::string>>();
-  std::shared_future<std::string> name = promise->get_future().share();
+// The renderer's name is learnt while the window and the web engine come up, and
+// before it whether the GL driver gives a display at all; neither is known when no
+// thread can be made for it.
+void learn_graphics(ShellContext& shell) {
+  auto display = std::make_shared<std::promise<bool>>();
+  auto name = std::make_shared<std::promise<std::string>>();
+  std::shared_future<bool> display_found = display->get_future().share();
+  std::shared_future<std::string> renderer = name->get_future().share();
   try {
-    std::thread([promise] { promise->set_value(gl_renderer_name()); }).detach();
+    std::thread([display, name] {
+      name->set_value(gl_renderer_name([&display](bool found) { display->set_value(found); }));
+    }).detach();
   } catch (const std::system_error&) {
-    return {};
+    return;
   }
-  return name;
+  shell.gl_display = display_found;
+  shell.renderer = renderer;
+}
+
+// The web engine draws with the GL driver even where it paints pages in memory, and
+// aborts without a word when the driver gives no display. Waiting here costs
+// nothing: the engine would load the same driver on this thread before the window.
+bool gl_display_missing(const ShellContext& shell) {
+  return shell.gl_display.valid() && !shell.gl_display.get();
 }
 
 gboolean open_window(gpointer data) {
   auto* startup = static_cast<Startup*>(data);
+  if (gl_display_missing(startup->shell)) {
+    tell_start_failure(nullptr, "그래픽 드라이버를 찾지 못했어요",
+                       "이 프로그램의 화면 엔진은 OpenGL(EGL) 그래픽 드라이버로 화면을 그려요. 'libgl1-mesa-dri' 패키지(또는 "
+                       "그래픽 카드 제조사의 드라이버)를 설치한 뒤 프로그램을 다시 시작해 주세요.");
+    std::fprintf(stderr, "error while running application: setting up the application failed: no EGL display\n");
+    startup->exit_code = kStartFailed;
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  }
   std::string error;
   if (!open_main_window(startup->shell, startup->host, error)) {
     std::fprintf(stderr, "error while running application: setting up the application failed: %s\n", error.c_str());
@@ -89,7 +111,7 @@ int main() {
   }
   SystemOs os;
   if (!become_only_copy(os)) return 0;
-  context->renderer = learn_renderer();
+  learn_graphics(*context);
 
   // Never freed: a remote-settings task may still be running when the window
   // closes and the process ends.

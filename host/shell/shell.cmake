@@ -33,8 +33,8 @@ add_library(page_assets OBJECT ${CMAKE_BINARY_DIR}/page_assets.cpp)
 target_include_directories(page_assets PRIVATE src)
 
 set(SHELL_SOURCES shell/bridge.cpp shell/closing.cpp shell/context.cpp shell/downloads.cpp shell/gl_renderer.cpp shell/graphics.cpp shell/key_repeats.cpp
-                  shell/main.cpp shell/navigation.cpp shell/scheme.cpp shell/single_instance.cpp shell/test_hooks.cpp
-                  shell/window.cpp)
+                  shell/main.cpp shell/navigation.cpp shell/scheme.cpp shell/single_instance.cpp shell/start_failure.cpp
+                  shell/test_hooks.cpp shell/window.cpp)
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
 target_include_directories(drone-trainer PRIVATE shell)

@@ -16,6 +16,7 @@ struct ShellContext {
   std::vector<const AssetTable*> tables;  // searched in order
   std::string bridge_script;              // injected into the window's own pages
   std::shared_future<std::string> renderer;  // the GL renderer's name, learnt on a thread of its own
+  std::shared_future<bool> gl_display;       // whether any GL display comes up, learnt first on that thread
   bool keeps_storage = true;              // whether the page's storage outlasts the program
   std::optional<StorageRepair> storage_repair;  // set when the page's storage was found damaged
   std::string bridge_key;                 // drawn at every start; only the bridge script knows it
@@ -31,9 +32,13 @@ std::optional<ShellContext> build_shell_context(const Os& os);
 // is kept into the bridge script and the policy that allows it.
 void name_renderer(ShellContext& shell, const std::string& renderer);
 
-// The name of the GL renderer this computer draws with, empty when none answers.
+// The name of the GL renderer this computer draws with, empty when none answers;
+// `display_found` is told first whether the GL driver gave a display at all.
 // Takes a while: call it off the window's thread.
-std::string gl_renderer_name();
+std::string gl_renderer_name(const std::function<void(bool)>& display_found);
+
+// Shows an error dialog and waits for the user to answer it.
+void tell_start_failure(void* parent_window, const char* what, const char* what_to_do);
 
 // One copy of the program per user. True when this process is it; false when
 // another copy runs, which has been asked to show its window or, without a session

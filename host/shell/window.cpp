@@ -120,20 +120,9 @@ void on_engine_lost(WebKitWebView* view, WebKitWebProcessTerminationReason reaso
     reopen_page(view, GTK_WIDGET(window));
     return;
   }
-  // The end of the desktop session closes the window while the dialog waits; the
-  // dialog goes with it, or its wait would keep the program from ending.
-  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window),
-                                             static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "화면 엔진을 시작하지 못했어요");
-  gtk_window_set_title(GTK_WINDOW(dialog), "Error");
-  gtk_message_dialog_format_secondary_text(
-      GTK_MESSAGE_DIALOG(dialog),
-      "이 프로그램은 WebKitGTK 4.1 화면 엔진으로 화면을 그려요. 'libwebkit2gtk-4.1-0' 패키지를 설치하거나 다시 설치한 "
-      "뒤 프로그램을 다시 시작해 주세요.");
-  g_object_ref(dialog);  // still there to be destroyed after going with the window
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
-  g_object_unref(dialog);
+  tell_start_failure(window, "화면 엔진을 시작하지 못했어요",
+                     "이 프로그램은 WebKitGTK 4.1 화면 엔진으로 화면을 그려요. 'libwebkit2gtk-4.1-0' 패키지를 설치하거나 다시 "
+                     "설치한 뒤 프로그램을 다시 시작해 주세요.");
   g_printerr("error while running application: setting up the application failed: web view process ended (%d)\n",
              static_cast<int>(reason));
   exit(101);
