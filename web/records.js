@@ -86,8 +86,7 @@ export function parseLog(text) {
 }
 
 // The stored flight-time map. Earlier versions kept one bare number for everyone.
-// A map without a prototype, so a learner typing "__proto__" is just a name; plain
-// object key order already puts canonical whole-number names first, ascending.
+// A map without a prototype, so a learner typing "__proto__" is just a name.
 export function parseFly(text) {
   const v = readJson(text);
   const map = Object.create(null);
@@ -175,10 +174,21 @@ export function logEntry({ at, name, kind, items, sec, exam }) {
   };
 }
 
+const WHOLE_NUMBER = /^(?:0|[1-9]\d*)$/;
+const byNumber = (a, b) => a.length - b.length || (a < b ? -1 : a > b ? 1 : 0);
+
+// Names in the flight-time map's order: whole numbers first, ascending, then the
+// others as stored. Object key order does so only up to 4294967294, and a school
+// may number its learners with more digits (a date and a count, say).
+function mapOrder(flyMap) {
+  const names = Object.keys(flyMap);
+  return [...names.filter((n) => WHOLE_NUMBER.test(n)).sort(byNumber), ...names.filter((n) => !WHOLE_NUMBER.test(n))];
+}
+
 // Every learner the records know: flight-time names in map order, then names only
 // the log carries, newest first; each once.
 export function learnersOf(flyMap, log) {
-  const names = new Set(Object.keys(flyMap));
+  const names = new Set(mapOrder(flyMap));
   for (const e of log) names.add(entryWho(e));
   return [...names];
 }

@@ -158,6 +158,9 @@ export function runProgram({
     const messages = [];
     let stderr = '';
     let pending = '';
+    // Decoded across reads: a read of the pipe may end inside a character.
+    child.stdout.setEncoding('utf8');
+    child.stderr.setEncoding('utf8');
     const timer = setTimeout(() => {
       endGroup(child.pid, 0);
       reject(new Error(`program did not finish in ${timeoutMs} ms; saw ${JSON.stringify(messages).slice(0, 2000)}\n${stderr}`));

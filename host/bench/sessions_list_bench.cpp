@@ -1,4 +1,5 @@
 // How long `sessions_list` keeps the window busy over a full folder of records.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -55,9 +56,48 @@ bool measure(int rows) {
   return listed == 2000;
 }
 
+// A flight school's year: `files` records over 365 day folders, one in fifty a long
+// flight. A save walks the folder for the temporaries of killed saves, so its cost
+// grows with the year as the listing's does.
+bool measure_year(int files) {
+  BenchOs os;
+  std::string item = page_record(20);
+  std::string exam = page_record(3000);
+  for (int i = 0; i < files; ++i) {
+    char day[16];
+    std::snprintf(day, sizeof day, "2026-%02d-%02d", 1 + (i % 365) / 31, 1 + (i % 365) % 31);
+    put_file(os.records() + "/" + day + "/0905" + std::to_string(10 + i % 50) + "_연습생" + std::to_string(i % 300) + "_" +
+                 std::to_string(i) + ".json",
+             i % 50 ? item : exam, 1700000000 + i);
+  }
+  auto timed = [](auto work) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      auto start = std::chrono::steady_clock::now();
+      work(run);
+      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  size_t listed = 0;
+  double list_ms = timed([&](int) {
+    auto result = sessions_list(os);
+    listed = result.ok() ? result.value().size() : 0;
+  });
+  bool saved = true;
+  double save_ms = timed([&](int run) {
+    std::string record = item;
+    record.replace(record.find("3f2a9c4e"), 8, "5aved00" + std::to_string(run));
+    saved = saved && session_save(os, record).ok();
+  });
+  std::printf("a year of %d records in 365 day folders: sessions_list %.1f ms, session_save %.1f ms (best of 3)\n", files,
+              list_ms, save_ms);
+  return saved && listed == std::min<size_t>(files, kMaxListedRecords);
+}
+
 }  // namespace
 
 int main() {
-  bool ok = measure(20) && measure(3000);
+  bool ok = measure(20) && measure(3000) && measure_year(0) && measure_year(5000) && measure_year(20000);
   return ok ? 0 : 1;
 }

@@ -145,6 +145,9 @@ test('menu block: suggestions, summary and recent runs of the learner', () => {
     { who: 'lee', kind: '실기 시험', pass: false, fail: '시험장 밖으로 나감', at: '2026-03-05T05:05:00.000Z', items: [] },
   ];
   assert.deepEqual(learnerNames(fly, log), ['7', 'lee', 'park']);
+  // Numbers as names of any length come first, ascending; others keep the stored order.
+  const numbered = parseFly('{"20260315002":1,"lee":2,"007":3,"20260315001":4,"4294967295":5,"7":6}');
+  assert.deepEqual(learnerNames(numbered, []), ['7', '4294967295', '20260315001', '20260315002', 'lee', '007']);
   assert.deepEqual(learnerRuns(log, NONAME).map((e) => e.kind), ['실기 시험']);
   assert.equal(summaryLine('lee', 3700, 1), '· lee · 모의비행 누적 1시간 1분 · 채점 1회');
   const lines = log.map(runLine);
