@@ -114,18 +114,32 @@ const cutOnceRepaired = (storage) => (child) => {
   child.on('exit', () => watcher.close());
 };
 
-test('a power cut between a repair and its notice: the next start tells the learner, once', { timeout: 150_000 }, async () => {
-  const scratch = scratchHome();
-  const starts = startsOn(scratch);
-  try {
-    const storage = await damagedStorage(scratch, starts, garblePage(2));
-    const cut = await starts.run('cut', cutOnceRepaired(storage));
-    assert.equal(cut.signal, 'SIGKILL', starts.why());
-    const next = await starts.start('next');
-    assert.deepEqual([next.seen.stored, next.told], ['first', true], starts.why());
-    const later = await starts.start('later');
-    assert.deepEqual([later.seen.stored, later.told], ['next', false], starts.why());
-  } finally {
-    scratch.remove();
-  }
-});
+// After the cut the storage may be whole, or damaged again: the page had written
+// to it when the second power cut came. A damaged one is repaired before a repair
+// waiting to be told of is told, or the engine would delete it.
+const AFTER_CUT = [
+  ['its storage whole', () => {}],
+  ['its storage damaged again', (database) => {
+    foldLog(database);
+    garblePage(2)(database);
+  }],
+];
+
+for (const [what, damageAgain] of AFTER_CUT) {
+  test(`a power cut between a repair and its notice, ${what}: the next start tells the learner, once`, { timeout: 150_000 }, async () => {
+    const scratch = scratchHome();
+    const starts = startsOn(scratch);
+    try {
+      const storage = await damagedStorage(scratch, starts, garblePage(2));
+      const cut = await starts.run('cut', cutOnceRepaired(storage));
+      assert.equal(cut.signal, 'SIGKILL', starts.why());
+      damageAgain(path.join(storage, DATABASE));
+      const next = await starts.start('next');
+      assert.deepEqual([next.seen.stored, next.told], ['first', true], starts.why());
+      const later = await starts.start('later');
+      assert.deepEqual([later.seen.stored, later.told], ['next', false], starts.why());
+    } finally {
+      scratch.remove();
+    }
+  });
+}

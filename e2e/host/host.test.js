@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  answerDialog, bridgePage, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD,
+  answerDialog, bridgePage, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD, untilClosing,
 } from './program.js';
 
 const record = JSON.stringify({
@@ -354,6 +354,27 @@ test('a page that never finishes keeping its records on closing still lets the p
     assert.deepEqual(run.messages, ['ready', 'close']);
     assert.deepEqual(run.helpers.filter((name) => name.startsWith('WebKitWebProc')), [], 'the page\'s process outlived the program');
     assert.doesNotMatch(run.stderr, /\bERROR \*\*/);
+  } finally {
+    scratch.remove();
+  }
+});
+
+// An ending signal sent again while the page still keeps its records (a second
+// Ctrl+C, a second kill) must not end the program on the spot, before they are kept.
+test('an ending signal sent twice while the page keeps its records on closing still waits for them', async () => {
+  const scratch = scratchHome();
+  try {
+    const run = await runProgram({
+      env: scratch.env, start: '/test/host/closing.html?term',
+      onMessage: async (m, child) => {
+        if (m !== 'ready') return;
+        child.kill('SIGINT');
+        await untilClosing(scratch.env);
+        child.kill('SIGINT');
+      },
+    });
+    assert.equal(run.code, 0, `ended with ${run.signal}\n${run.stderr}`);
+    assert.deepEqual(run.messages, ['ready', 'kept']);
   } finally {
     scratch.remove();
   }

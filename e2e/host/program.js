@@ -87,6 +87,15 @@ export function watchWindow(title) {
   };
 }
 
+// Waits (up to half a minute) until the program started with `env` has said in its
+// lock file that its window is closing: the window is hidden by then, and the page
+// asked to keep its records.
+export async function untilClosing(env) {
+  const lock = path.join(env.XDG_DATA_HOME, 'kr.harben.drone/instance.lock');
+  const closing = () => fs.existsSync(lock) && fs.readFileSync(lock, 'utf8') === 'closing';
+  for (let i = 0; i < 300 && !closing(); i++) await new Promise((r) => setTimeout(r, 100));
+}
+
 const groupAlive = (pid) => {
   try {
     process.kill(-pid, 0);

@@ -323,16 +323,41 @@ TEST(StorageRepair, ARepairIsToldAtTheNextStartUntilItsNoticeWasSeen) {
   }
 }
 
-// The learner may have taken the damaged file away before being told of it: then
-// no notice points at a file that is not there.
-TEST(StorageRepair, NoNoticeNamesADamagedFileThatIsGone) {
-  Storage s;
-  write_storage(s.database, page_items());
-  garble_page(s.database, 1);
-  std::optional<StorageRepair> repair = repair_page_storage(s.database);
-  ASSERT_TRUE(repair);
-  std::filesystem::remove(repair->aside);
-  EXPECT_FALSE(untold_repair(s.database));
+// The learner may have taken the damaged file away before being told of it, or
+// brought the data folder over from another place (a new computer, another account)
+// with its note, which names the damaged file where it lay there. No notice points
+// at a file that is not this storage's own, and its note goes: told of, it would
+// never be struck off, and the notice would come at every start.
+TEST(StorageRepair, NoNoticeNamesADamagedFileThatIsNotThere) {
+  struct Case {
+    const char* what;
+    // Moves things after the repair; the database the next start opens.
+    std::string (*move)(const Storage& s, const StorageRepair& repair);
+  };
+  const Case cases[] = {
+      {"taken away",
+       [](const Storage& s, const StorageRepair& repair) {
+         std::filesystem::remove(repair.aside);
+         return s.database;
+       }},
+      {"its folder brought over from elsewhere",
+       [](const Storage& s, const StorageRepair&) {
+         std::string brought = s.os.root + "/새 컴퓨터/localstorage";
+         std::filesystem::create_directories(brought);
+         std::filesystem::copy(s.folder, brought, std::filesystem::copy_options::recursive);
+         return brought + "/drone_localhost_0.localstorage";
+       }},
+  };
+  for (const Case& c : cases) {
+    Storage s;
+    write_storage(s.database, page_items());
+    garble_page(s.database, 1);
+    std::optional<StorageRepair> repair = repair_page_storage(s.database);
+    ASSERT_TRUE(repair) << c.what;
+    std::string database = c.move(s, *repair);
+    EXPECT_FALSE(untold_repair(database)) << c.what;
+    EXPECT_FALSE(exists(database + ".untold")) << c.what;
+  }
 }
 
 }  // namespace

@@ -379,15 +379,17 @@ test('the emergency speed is judged against the learner\'s own level-flight spee
 
 // A slow computer publishes its states far apart, so the state that first finds the
 // airframe past a speed mark finds it well past: the speeds are those flown all the same.
+// Each leg begins well into the run, its time counted from its own start.
 test('states far apart measure the cruising and the emergency speeds as flown', () => {
   const flown = (f) => Math.hypot(f.st.vx, f.st.vy, f.st.vz);
+  const tenMinutesIn = (f) => Object.assign(f, { st: { ...f.st, t: 600 } });
   for (const dt of [0.05, 0.25, 0.4]) {
     const line = legExam([{ do: 'goto', to: 'B' }]);
-    const level = new Flight(line, dt).step().move({ x: -7.5 }, 1.4, { settle: false });
+    const level = tenMinutesIn(new Flight(line, dt)).step().move({ x: -7.5 }, 1.4, { settle: false });
     assert.ok(Math.abs(line.leg.v90 - flown(level)) < 1e-9, `every ${dt} s: ${line.leg.v90} m/s for ${flown(level)}`);
 
     const descent = legExam([{ do: 'emergency', pad: 'F' }], { start: 'air:H' });
-    const f = new Flight(descent, dt);
+    const f = tenMinutesIn(new Flight(descent, dt));
     f.st.y = 6;
     f.step().move({ x: 6, y: 0.7, z: -13 }, 2.4, { settle: false });
     assert.ok(Math.abs(descent.leg.v - flown(f)) < 1e-9, `every ${dt} s: ${descent.leg.v} m/s for ${flown(f)}`);
