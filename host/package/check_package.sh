@@ -2,7 +2,7 @@
 # Meets the package as a user's machine would: its desktop entry and AppStream data
 # validate, apt can resolve its dependencies, the fonts it depends on draw every
 # character the page shows, and the program unpacked from it starts from its
-# installed layout and shows its window.
+# installed layout and shows its window, of the class its desktop entry names.
 #   check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
@@ -63,7 +63,8 @@ if ! dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/([^)]*)//g; s/[[:sp
 fi
 
 # Started as its desktop entry starts it, with the user's folders in the scratch
-# folder; the check waits for its window by title.
+# folder; the check waits for its window by title. A dock that goes by the window's
+# class finds the desktop entry, and its icon, by StartupWMClass.
 title='드론 실기 연습 시뮬레이터'
 mkdir -p "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
@@ -73,6 +74,12 @@ program_pid=$!
 for _ in $(seq 1 120); do
   if window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; then
     echo "package: the program from the package shows its window ($(xwininfo -id "$window" | sed -n 's/.*Width: //p')px wide)"
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/kr.harben.drone.desktop")
+    if [ "$class" != "$entry_class" ]; then
+      echo "package: the window's class is \"$class\", the desktop entry's StartupWMClass \"$entry_class\"" >&2
+      exit 1
+    fi
     exit 0
   fi
   if ! kill -0 "$program_pid" 2>/dev/null; then
