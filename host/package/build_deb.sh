@@ -3,6 +3,9 @@
 #   build_deb.sh PROGRAM ICON_DIR OUT_DIR   → OUT_DIR/skyrill_<version>_<arch>.deb
 # Its dependencies are what the program's libraries need, as dpkg-shlibdeps finds them.
 set -euo pipefail
+# The package's modes come from here, not from the builder's umask: dpkg-deb refuses
+# a control folder others cannot read, and folders it makes under /usr keep theirs.
+umask 022
 program=$1 icons=$2
 out=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Meets the package as a user's machine would: its desktop entry and AppStream data
-# validate, apt can resolve its dependencies, the fonts it depends on draw every
-# character the page shows, and the program unpacked from it starts from its
-# installed layout and shows its window, of the class its desktop entry names.
+# Meets the package as a user's machine would: its files carry the modes an install
+# keeps, its desktop entry and AppStream data validate, apt can resolve its
+# dependencies, the fonts it depends on draw every character the page shows, and
+# the program unpacked from it starts from its installed layout and shows its
+# window, of the class its desktop entry names.
 #   check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
@@ -16,9 +17,22 @@ cleanup() {
 trap cleanup EXIT
 
 dpkg-deb -x "$deb" "$work/root"
-desktop-file-validate "$work/root/usr/share/applications/kr.harben.drone.desktop"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/kr.harben.drone.metainfo.xml"
-grep -q '^Icon=kr.harben.drone$' "$work/root/usr/share/applications/kr.harben.drone.desktop"
+desktop=$work/root/usr/share/applications/kr.harben.drone.desktop
+metainfo=$work/root/usr/share/metainfo/kr.harben.drone.metainfo.xml
+
+# dpkg installs each file and each folder it makes with the mode and owner it
+# carries: everything root's, readable by all and writable by none else.
+odd=$(dpkg-deb -c "$deb" | awk '$2 != "root/root" ||
+  ($1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && !($1 == "-rwxr-xr-x" && $6 == "./usr/bin/drone-trainer"))')
+if [ -n "$odd" ]; then
+  echo "package: entries of another mode or owner:" >&2
+  echo "$odd" >&2
+  exit 1
+fi
+
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo"
+grep -q '^Icon=kr.harben.drone$' "$desktop"
 for size in 32x32 128x128 256x256 512x512; do
   test -s "$work/root/usr/share/icons/hicolor/$size/apps/kr.harben.drone.png"
 done
@@ -75,7 +89,7 @@ for _ in $(seq 1 120); do
   if window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; then
     echo "package: the program from the package shows its window ($(xwininfo -id "$window" | sed -n 's/.*Width: //p')px wide)"
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
-    entry_class=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/kr.harben.drone.desktop")
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
     if [ "$class" != "$entry_class" ]; then
       echo "package: the window's class is \"$class\", the desktop entry's StartupWMClass \"$entry_class\"" >&2
       exit 1
