@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Meets the package as a user's machine would: its files carry the modes an install
-# keeps, its desktop entry and AppStream data validate, apt can resolve its
-# dependencies, the fonts it depends on draw every character the page shows, and
-# the program unpacked from it starts from its installed layout and shows its
-# window, of the class its desktop entry names.
+# keeps and the sums dpkg verifies them by; its copyright and changelog are there,
+# and the changelog and the AppStream data name its version as the newest; its
+# desktop entry and AppStream data validate, apt can resolve its dependencies, the
+# fonts it depends on draw every character the page shows, and the program unpacked
+# from it starts from its installed layout and shows its window, of the class its
+# desktop entry names.
 #   check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
@@ -17,8 +19,11 @@ cleanup() {
 trap cleanup EXIT
 
 dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -e "$deb" "$work/control"
+version=$(dpkg-deb -f "$deb" Version)
 desktop=$work/root/usr/share/applications/kr.harben.drone.desktop
 metainfo=$work/root/usr/share/metainfo/kr.harben.drone.metainfo.xml
+doc=$work/root/usr/share/doc/skyrill
 
 # dpkg installs each file and each folder it makes with the mode and owner it
 # carries: everything root's, readable by all and writable by none else.
@@ -27,6 +32,24 @@ odd=$(dpkg-deb -c "$deb" | awk '$2 != "root/root" ||
 if [ -n "$odd" ]; then
   echo "package: entries of another mode or owner:" >&2
   echo "$odd" >&2
+  exit 1
+fi
+(cd "$work/root" && md5sum --quiet --check "$work/control/md5sums")
+if ! diff <(cd "$work/root" && find usr -type f | sort) <(cut -d' ' -f3- "$work/control/md5sums" | sort) >&2; then
+  echo "package: its md5sums do not list exactly its files" >&2
+  exit 1
+fi
+
+if [ ! -s "$doc/copyright" ]; then
+  echo "package: no copyright file in ${doc#"$work/root"}" >&2
+  exit 1
+fi
+zcat "$doc/changelog.gz" > "$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+release=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+print(ET.parse(sys.argv[1]).find("releases/release").get("version"))' "$metainfo")
+if [ "$changelog_version" != "$version" ] || [ "$release" != "$version" ]; then
+  echo "package: version $version, its changelog's newest $changelog_version, its AppStream data's newest release $release" >&2
   exit 1
 fi
 
