@@ -16,7 +16,7 @@ def release_notes(release, version):
     description = release.find('description')
     items = [] if description is None else [' '.join(''.join(el.itertext()).split())
                                              for el in description.iter() if el.tag in ('p', 'li')]
-    return [item for item in items if item] or [f'{version} 판.']
+    return [item for item in items if item] or [f'{version} 출시.']
 
 
 def entry(package, release, maintainer):
