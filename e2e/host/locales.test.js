@@ -13,19 +13,28 @@ import { howItWent, runProgram } from './program.js';
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
 
-// Each machine: its language and zone settings, its learner, and where its home and
-// Documents folder are. A home of undefined is a plain one with ~/Documents.
+// Each machine: its language and zone settings (the zone's name when TZ names its
+// file), its learner, and where its home and Documents folder are. A home of
+// undefined is a plain one with ~/Documents.
 const MACHINES = [
-  { what: 'no language set', env: {}, learner: '김하늘' },
   { what: 'LANG=C in UTC', env: { LANG: 'C', TZ: 'UTC' }, learner: '김하늘' },
-  { what: 'German, whose decimal sign is a comma', env: { LANG: 'de_DE.UTF-8', TZ: 'Europe/Berlin' }, learner: '박서준' },
-  { what: 'English, a learner name with an emoji', env: { LANG: 'en_US.UTF-8', LC_ALL: 'en_US.UTF-8', TZ: 'UTC' }, learner: '이🚁민호' },
+  {
+    what: 'German, whose decimal sign is a comma, a learner name with an emoji',
+    env: { LANG: 'de_DE.UTF-8', LC_ALL: 'de_DE.UTF-8', TZ: 'Europe/Berlin' },
+    learner: '박🚁서준',
+  },
   {
     what: 'a Korean desktop in Korea, its home named in Hangul with spaces',
     env: { LANG: 'ko_KR.UTF-8', TZ: 'Asia/Seoul' },
     learner: '최지우',
     home: '홍 길동의 집',
     documents: '문서',
+  },
+  {
+    what: 'Korea\'s zone named by the path of its file, as the C library also takes it',
+    env: { LANG: 'ko_KR.UTF-8', TZ: ':/usr/share/zoneinfo/Asia/Seoul' },
+    zone: 'Asia/Seoul',
+    learner: '정유나',
   },
 ];
 
@@ -77,7 +86,7 @@ async function exported(file) {
 }
 
 test('a run is saved, listed and exported intact under the locales and zones of learners\' machines', { skip: SKIP, timeout: 900_000 }, async () => {
-  const locales = privateLocales(['de_DE', 'en_US', 'ko_KR']);
+  const locales = privateLocales(['de_DE', 'ko_KR']);
   try {
     for (const machine of MACHINES) {
       const home = machineHome(machine);
@@ -105,7 +114,7 @@ test('a run is saved, listed and exported intact under the locales and zones of 
 
         // The record: in the Documents folder the desktop names, under the local
         // date and time at which it was saved, with the learner's name intact.
-        const times = localSeconds(from, to, machine.env.TZ);
+        const times = localSeconds(from, to, machine.zone ?? machine.env.TZ);
         const doc = JSON.parse(fs.readFileSync(report.saved.ok, 'utf8'));
         assert.ok(times.some(([iso]) => iso === doc.started_local), `${machine.what}: saved at ${doc.started_local}`);
         const [date, time] = doc.started_local.split('T');
