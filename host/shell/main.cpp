@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app_config.h"
 #include "shell.h"
 #include "system_os.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -81,9 +83,19 @@ gboolean open_window(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Before any thread starts: the environment is not safe to change while one runs.
+// The web engine's processes inherit it.
+void give_web_engine_the_zone() {
+  const char* tz = std::getenv("TZ");
+  std::optional<std::string> zone = tz_for_web_engine(tz ? std::optional<std::string>(tz) : std::nullopt);
+  if (zone) setenv("TZ", zone->c_str(), 1);
+  else unsetenv("TZ");
+}
+
 }  // namespace
 
 int main() {
+  give_web_engine_the_zone();
   curl_global_init(CURL_GLOBAL_DEFAULT);
 
   std::optional<ShellContext> context;

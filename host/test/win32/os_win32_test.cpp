@@ -39,6 +39,12 @@ std::string known_folder(REFKNOWNFOLDERID id) {
   return folder;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string records() { return documents_known_folder() + "\\HarbenSim\\drone"; }
 
 std::string listed_files(const Os& os) {
@@ -67,16 +73,44 @@ TEST_F(RecordsTest, KoreanLearnerNameRoundTrips) {
   Result<std::string> saved = session_save(os, kRecord);
   ASSERT_TRUE(saved.ok()) << saved.error();
   EXPECT_EQ(saved.value(), records() + "\\" + windows_path(kRecordName));
-  // The name on disk is the UTF-16 of the Korean name, not a code-page guess.
-  std::filesystem::directory_iterator date_folder(std::filesystem::u8path(records() + "\\2026-03-07"));
-  EXPECT_EQ(date_folder->path().filename().wstring(), L"090503_\xD64D\xAE38\xB3D9_3f2a9c4e.json");
   EXPECT_EQ(slurp(saved.value()), kRecord);
-
-  EXPECT_EQ(listed_files(os), kRecordName + " ");
   for (const std::string& name : {kRecordName, windows_path(kRecordName)}) {
     Result<std::string> read = session_read(os, name);
     ASSERT_TRUE(read.ok()) << name;
     EXPECT_EQ(read.value(), kRecord);
+  }
+}
+
+// The names learners type, whatever the system's code page (949 on Korean Windows,
+// which has no emoji and no letters outside the BMP): the name on disk is their
+// UTF-16, never a code-page guess, and the record is listed and read back by it.
+TEST_F(RecordsTest, LearnerNamesAreNamedInUtf16AndListed) {
+  struct Case { std::string learner; std::wstring label; };
+  const Case cases[] = {
+      {"홍길동", L"\xD64D\xAE38\xB3D9"},
+      // The 30 characters the name field takes; the label keeps 20.
+      {repeated("가", 30), std::wstring(20, L'\xAC00')},
+      {"🚁김🚁", L"\xAE40"},
+      // Letters outside the BMP: two UTF-16 units each.
+      {"𠀀𠀁 이", L"\xD840\xDC00\xD840\xDC01\xC774"},
+  };
+  for (const Case& c : cases) {
+    std::string record = kRecord;
+    record.replace(record.find("홍길동"), std::string("홍길동").size(), c.learner);
+    Result<std::string> saved = session_save(os, record);
+    ASSERT_TRUE(saved.ok()) << c.learner << ": " << saved.error();
+    std::filesystem::directory_iterator date_folder(std::filesystem::u8path(records() + "\\2026-03-07"));
+    EXPECT_EQ(date_folder->path().filename().wstring(), L"090503_" + c.label + L"_3f2a9c4e.json") << c.learner;
+    std::string name = "2026-03-07/" + from_wide(date_folder->path().filename().wstring());
+    Result<Json> list = sessions_list(os);
+    ASSERT_TRUE(list.ok()) << list.error();
+    ASSERT_EQ(list.value().size(), 1u) << c.learner;
+    EXPECT_EQ(list.value()[0]["file"], name);
+    EXPECT_EQ(list.value()[0]["learner"]["name"], c.learner);
+    Result<std::string> read = session_read(os, name);
+    ASSERT_TRUE(read.ok()) << c.learner << ": " << read.error();
+    EXPECT_EQ(read.value(), record);
+    remove_all(records());
   }
 }
 

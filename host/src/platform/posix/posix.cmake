@@ -38,6 +38,7 @@ add_library(host_core STATIC ${CORE_SOURCES}
   src/platform/posix/http_client_curl.cpp
   src/platform/posix/machine_id_posix.cpp
   src/platform/posix/os_posix.cpp
+  src/platform/posix/time_zone.cpp
   src/platform/posix/user_folders_xdg.cpp
   ${GENERATED_DIR}/letter_or_digit_ranges.inc)
 target_include_directories(host_core PUBLIC src src/platform/posix PRIVATE ${GENERATED_DIR})
@@ -52,6 +53,7 @@ add_executable(host_tests ${CORE_TESTS}
   test/os_posix_test.cpp
   test/sessions_test.cpp
   test/sim_config_test.cpp
+  test/time_zone_test.cpp
   test/unicode_text_test.cpp
   test/user_folders_test.cpp
   test/scratch.cpp
