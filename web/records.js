@@ -133,17 +133,18 @@ export class FlyTime {
   // never drops below what this window has seen.
   save() {
     const text = this.store.get(FLY_KEY);
-    const map = this.over(text);
+    const map = this.withUnsaved(text);
     if (this.store.set(FLY_KEY, JSON.stringify(overStoredFly(text, map)))) this.unsaved = Object.create(null);
     this.map = map;
   }
 
   // Another window wrote its time: this window shows it, with its own not yet written.
   take(text) {
-    this.map = this.over(text);
+    this.map = this.withUnsaved(text);
   }
 
-  over(text) {
+  // The stored map with what this window counted and has not written yet.
+  withUnsaved(text) {
     const map = parseFly(text);
     for (const [name, sec] of Object.entries(this.map)) {
       map[name] = Math.max((map[name] || 0) + (this.unsaved[name] || 0), sec);

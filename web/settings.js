@@ -72,6 +72,7 @@ export class Settings {
     return this.follow(text);
   }
 
+  // The stored values, for the keys this page does not hold for itself.
   follow(text) {
     const stored = loadSettings(text);
     const changed = Object.keys(SET_DEFAULTS).filter((k) => !this.fromUrl.has(k) && !this.unwritten.has(k)
