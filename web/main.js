@@ -7,8 +7,8 @@ import { $, show, hide, onClick, toast } from './dom.js';
 import { Keys, merge, typing, takesText } from './input.js';
 import { guardPointer } from './pointer.js';
 import { localStore } from './storage.js';
-import { Settings, sideOption } from './settings.js';
-import { FlyTime, PracticeLog, who, RECORDS_NOT_KEPT } from './records.js';
+import { Settings, sideOption, SET_KEY } from './settings.js';
+import { FlyTime, PracticeLog, who, RECORDS_NOT_KEPT, FLY_KEY, LOG_KEY } from './records.js';
 import { ArmGesture, windCmd, wrongIds } from './runs.js';
 import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
@@ -89,6 +89,7 @@ const book = new BookDialog(records, settings);
 
 wireButtons();
 wireKeys();
+followOtherTabs();
 keepFieldInView();
 padStatus(pad);
 // The pad is read for the line itself: on a slow machine the next frame, which
@@ -225,13 +226,33 @@ function leave() {
 // ---- buttons, settings and keys --------------------------------------------------
 function choose(key, value) {
   settings.set(key, value);
+  applySettings([key]);
+}
+
+// What settings change at once, chosen here or in another tab of the page.
+function applySettings(keys) {
   chips.show();
-  if (key === 'sky') cmd(`sky:${value}`);
-  else if (key === 'wind') {
+  if (keys.includes('sky')) cmd(`sky:${settings.values.sky}`);
+  if (keys.includes('wind')) {
     runs.newWind();
     if (runs.current.kind === 'free') cmd(windCmd(runs.weather()));
-  } else if (key === 'guide') guide.apply(runs.current.kind, value);
-  else if (key === 'goal') book.fill();
+  }
+  if (keys.includes('guide')) guide.apply(runs.current.kind, settings.values.guide);
+  if (keys.includes('goal')) book.fill();
+  if (keys.includes('learner')) menu.showLearner();
+}
+
+// Tabs (or windows) of one browser share the settings and records: what another
+// tab stored shows here at once. The desktop program has one page, which hears
+// nothing of its own writes.
+function followOtherTabs() {
+  window.addEventListener('storage', (e) => {
+    if (e.key === SET_KEY) applySettings(settings.take(e.newValue, e.oldValue));
+    else if (e.key === FLY_KEY) records.fly.take(e.newValue);
+    else if (e.key !== LOG_KEY) return;
+    menu.showLog();
+    book.fill();
+  });
 }
 
 function toggleGuide() {
@@ -240,8 +261,7 @@ function toggleGuide() {
     return;
   }
   settings.set('guide', settings.values.guide === '1' ? '0' : '1');
-  chips.show();
-  guide.apply(runs.current.kind, settings.values.guide);
+  applySettings(['guide']);
 }
 
 function toggleArm() {

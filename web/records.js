@@ -128,17 +128,28 @@ export class FlyTime {
       this.save();
     }
   }
-  // Another window of the page keeps its own map, read when it was opened, and
-  // writes it when it is left: this window's time goes onto what is stored now,
-  // and a learner's stored time never drops below what this window has seen.
+  // Another window of the page counts its own time and writes it every few seconds:
+  // this window's time goes onto what is stored now, and a learner's stored time
+  // never drops below what this window has seen.
   save() {
     const text = this.store.get(FLY_KEY);
+    const map = this.withUnsaved(text);
+    if (this.store.set(FLY_KEY, JSON.stringify(overStoredFly(text, map)))) this.unsaved = Object.create(null);
+    this.map = map;
+  }
+
+  // Another window wrote its time: this window shows it, with its own not yet written.
+  take(text) {
+    this.map = this.withUnsaved(text);
+  }
+
+  // The stored map with what this window counted and has not written yet.
+  withUnsaved(text) {
     const map = parseFly(text);
     for (const [name, sec] of Object.entries(this.map)) {
       map[name] = Math.max((map[name] || 0) + (this.unsaved[name] || 0), sec);
     }
-    if (this.store.set(FLY_KEY, JSON.stringify(overStoredFly(text, map)))) this.unsaved = Object.create(null);
-    this.map = map;
+    return map;
   }
 }
 

@@ -24,8 +24,9 @@ export class Menu {
     $('go-items').addEventListener('click', () => toggle('items-box'));
     for (const img of document.querySelectorAll('.mcard img')) hideWhenBroken(img);
     this.learner = $('learner');
-    this.learner.value = settings.values.learner;
+    this.fillLearner();
     this.learner.addEventListener('change', () => this.changeLearner());
+    this.learner.addEventListener('blur', () => this.showLearner());
   }
 
   toggle() {
@@ -51,8 +52,19 @@ export class Menu {
   changeLearner() {
     this.records.fly.save();
     this.settings.set('learner', cleanLearner(this.learner.value));
-    this.learner.value = this.settings.values.learner;
+    this.fillLearner();
     this.showLog();
+  }
+
+  // A learner named in another tab shows here too, but never over a name being
+  // typed: committed, that name is the later choice and is the one kept.
+  showLearner() {
+    if (this.learner.value === this.shownLearner) this.fillLearner();
+  }
+
+  fillLearner() {
+    this.learner.value = this.settings.values.learner;
+    this.shownLearner = this.learner.value;
   }
 
   showLog() {

@@ -55,3 +55,17 @@ test('a typed name loses its outer blanks, then is cut to 30 UTF-16 units withou
   ];
   for (const [typed, want] of cases) assert.equal(cleanLearner(typed), want, JSON.stringify(typed));
 });
+
+test('time another window wrote shows here at once, with this window\'s time not yet written', () => {
+  const store = memStore({ [FLY_KEY]: '{"kim":100}' });
+  const mine = new FlyTime(store);
+  const other = new FlyTime(store);
+  mine.add('kim', 3);
+  other.add('lee', 6);
+  other.add('kim', 2);
+  other.save();
+  mine.take(store.data[FLY_KEY]);
+  assert.deepEqual([mine.sec('kim'), mine.sec('lee')], [105, 6]);
+  mine.save();
+  assert.deepEqual(stored(store), { kim: 105, lee: 6 }, 'nothing counted twice');
+});

@@ -413,6 +413,28 @@ test('the menu starts the item or its demonstration, opens and closes the item b
     [['kim'], 'lee', '· lee · 모의비행 누적 0시간 0분 · 채점 0회', 1]);
 });
 
+test('a learner named in another tab shows in the field, but never over a name being typed there', () => {
+  const page = fakePage();
+  const settings = { values: { learner: 'kim' }, set(k, v) { this.values[k] = v; } };
+  const records = { log: { added: 0, all: () => [] }, fly: { map: {}, sec: () => 0, save() {} } };
+  const menu = new Menu([], records, settings, () => {});
+  const field = page.el('learner');
+  settings.values.learner = 'lee'; // stored by another tab
+  menu.showLearner();
+  assert.equal(field.value, 'lee');
+  field.value = 'pa'; // typed here, not committed
+  settings.values.learner = 'choi';
+  menu.showLearner();
+  field.listeners.blur();
+  assert.equal(field.value, 'pa', 'the typed name stays for its change to commit');
+  field.value = 'park';
+  field.listeners.change();
+  assert.deepEqual([settings.values.learner, field.value], ['park', 'park']);
+  settings.values.learner = 'kang';
+  field.listeners.blur();
+  assert.equal(field.value, 'kang', 'a field left untouched shows the learner now');
+});
+
 test('the flight-time book fills each learner\'s bar against the chosen goal, and spans its note over the table', () => {
   const page = fakePage();
   const settings = { values: { learner: 'lee', goal: '20' } };

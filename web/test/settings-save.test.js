@@ -37,3 +37,62 @@ test('a storage that refuses to remove neither throws nor stops', () => {
   assert.doesNotThrow(() => localStore(refusing).remove('drone.pad'));
   assert.doesNotThrow(() => localStore(undefined).remove('drone.pad'));
 });
+
+// Two tabs of one browser share one store; each holds its own Settings, opened
+// before the other changed anything.
+function twoTabs(stored, queryA = '', queryB = '') {
+  const store = memStore(stored === undefined ? {} : { [SET_KEY]: stored });
+  const a = new Settings(store, new URLSearchParams(queryA));
+  const b = new Settings(store, new URLSearchParams(queryB));
+  return { store, a, b, stored: () => JSON.parse(store.data[SET_KEY]) };
+}
+
+test('a change in one tab is never undone by a change in the other, even one that missed the news', () => {
+  const tabs = twoTabs('{"wind":"2","later":[1]}');
+  tabs.a.set('learner', '김하늘');
+  tabs.b.set('wind', '3');
+  assert.deepEqual(tabs.stored(), { ...SET_DEFAULTS, wind: '3', learner: '김하늘', later: [1] });
+  assert.equal(tabs.b.values.learner, '김하늘', 'the writing tab holds what it wrote');
+  tabs.a.set('goal', '6');
+  assert.deepEqual(tabs.stored(), { ...SET_DEFAULTS, wind: '3', learner: '김하늘', goal: '6', later: [1] });
+});
+
+test('a tab takes what another tab stored and answers the keys that changed for it', () => {
+  const tabs = twoTabs(undefined);
+  const before = tabs.store.data[SET_KEY] ?? null;
+  tabs.a.set('learner', '김하늘');
+  assert.deepEqual(tabs.b.take(tabs.store.data[SET_KEY], before), ['learner']);
+  assert.equal(tabs.b.values.learner, '김하늘');
+  assert.deepEqual(tabs.b.take('not json', tabs.store.data[SET_KEY]), ['learner'], 'damaged text reads as the defaults');
+  assert.equal(tabs.b.values.learner, '');
+});
+
+test('URL overrides stay in the tab that was opened with them and are stored only while no other tab chose them', () => {
+  const tabs = twoTabs('{"wind":"1","sky":"day"}', 'wind=0&sky=night');
+  let before = tabs.store.data[SET_KEY];
+  tabs.b.set('wind', '3');
+  assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), []);
+  assert.deepEqual([tabs.a.values.wind, tabs.a.values.sky], ['0', 'night'], 'as at load');
+  tabs.a.set('goal', '10');
+  assert.deepEqual(tabs.stored(), { ...SET_DEFAULTS, wind: '3', sky: 'night', goal: '10' },
+    'the sky no other tab chose is stored, the wind the other tab chose is kept');
+  before = tabs.store.data[SET_KEY];
+  tabs.b.set('sky', 'fog');
+  assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), []);
+  tabs.a.set('wind', '2');
+  assert.deepEqual(tabs.stored(), { ...SET_DEFAULTS, wind: '2', sky: 'fog', goal: '10' });
+  before = tabs.store.data[SET_KEY];
+  tabs.b.set('wind', '1');
+  assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), ['wind'], 'a wind chosen here follows other tabs again');
+});
+
+test('a change the storage refused is kept in the tab and stored with its next change', () => {
+  const store = memStore();
+  let refuse = true;
+  const settings = new Settings({ ...store, set: (k, v) => !refuse && store.set(k, v) }, null);
+  settings.set('learner', '김하늘');
+  assert.equal(settings.values.learner, '김하늘');
+  refuse = false;
+  settings.set('goal', '6');
+  assert.deepEqual(JSON.parse(store.data[SET_KEY]), { ...SET_DEFAULTS, learner: '김하늘', goal: '6' });
+});
