@@ -40,8 +40,8 @@ gboolean on_press(GtkWidget*, GdkEventKey* event, gpointer data) {
 }
 
 gboolean on_release(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto found = static_cast<Keys*>(data)->find(event->hardware_keycode);
-  if (found != static_cast<Keys*>(data)->end()) found->second.down = false;
+  auto& keys = *static_cast<Keys*>(data);
+  if (auto key = keys.find(event->hardware_keycode); key != keys.end()) key->second.down = false;
   return FALSE;
 }
 
