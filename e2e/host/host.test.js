@@ -221,6 +221,32 @@ test('a key pressed while another is held reaches the page', async () => {
   }
 });
 
+// A page drawing a frame or two a second takes a tapped key in after its release,
+// and the engine then hands a press the page left alone back to the view: taken for
+// the key still down, it made the next tap of that key (a second Enter, to disarm)
+// pass for a repeat.
+test('every tap of a key reaches a page that takes keys in late', async () => {
+  const scratch = scratchHome();
+  const taps = ['k', 'k', 'Return', 'Return'];
+  let tapped = 0;
+  const tap = () => execFileSync('xdotool', ['key', taps[tapped++]]);
+  try {
+    const run = await runProgram({
+      env: scratch.env, start: `/test/host/keys.html?slow=500&ups=${taps.length}`,
+      onMessage: (m) => {
+        if (m === 'ready') execFileSync('xdotool', ['windowfocus', '--sync', mainWindow()]);
+        // The next tap once the page has taken in the last one.
+        if (m === 'ready' || m === 'up') tap();
+      },
+    });
+    assert.equal(run.code, 0, run.stderr);
+    const { downs, repeats, ups } = run.messages.find((m) => m.keys).keys;
+    assert.deepEqual({ downs, repeats, ups }, { downs: taps.length, repeats: 0, ups: taps.length });
+  } finally {
+    scratch.remove();
+  }
+});
+
 // A key let go while another window has the keyboard sends its release there; the
 // next press of it must not pass for a repeat of the one held before.
 test('a key let go in another window reaches the page again when next pressed', async () => {
