@@ -128,6 +128,38 @@ test('a finished scored run opens the result 1.5 s later, replays it and logs it
   await page.close();
 });
 
+// The result sheet stays open until a run starts or "메뉴로" is pressed, but the
+// menu (Escape or its button) and the help can be opened over it: each must be
+// seen over the sheet, not behind it, and closing it shows the sheet again.
+test('the menu and the help opened over the result sheet stand over it, and the sheet is back when they close', { skip: SKIP }, async () => {
+  const page = await openTrainer(b, '', { width: 1280, height: 720 });
+  await page.evaluate(() => window.__drone.start('item', ['straight']));
+  await crash(page);
+  await sheetShown(page);
+  // Which dialog a pointer meets at the middle of the window.
+  const onTop = () => page.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2)?.closest('.modal')?.id);
+  assert.equal(await onTop(), 'result');
+  const ways = [
+    ['Escape', 'menu', () => page.keyboard.press('Escape'), () => page.keyboard.press('Escape')],
+    ['the menu button', 'menu', () => page.click('#menu-btn'), () => page.click('#menu-btn')],
+    ['the help button', 'help', () => page.click('#help-btn'), () => page.click('#help .close')],
+  ];
+  for (const [how, dialog, open, close] of ways) {
+    await open();
+    assert.equal(await onTop(), dialog, `${how} opens the ${dialog} over the sheet`);
+    await close();
+    assert.equal(await onTop(), 'result', `closing the ${dialog} opened by ${how} shows the sheet again`);
+  }
+  // A run that ends while the menu is open still shows its sheet over it.
+  await page.click('#res-again');
+  await page.keyboard.press('Escape');
+  await crash(page);
+  await sheetShown(page);
+  assert.equal(await visible(page, '#menu'), true);
+  assert.equal(await onTop(), 'result');
+  await page.close();
+});
+
 test('the reset button starts an item practice again over its own items', { skip: SKIP }, async () => {
   const page = await openTrainer(b);
   await page.evaluate(() => window.__drone.start('item', ['straight']));

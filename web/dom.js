@@ -7,6 +7,22 @@ export const hide = (id) => $(id).classList.add('hidden');
 export const toggle = (id) => $(id).classList.toggle('hidden');
 export const onClick = (id, fn) => $(id).addEventListener('click', fn);
 
+// Dialogs stand at one level, where the later in the page is drawn over the
+// earlier. One that opens, however it is opened, goes last, over those open
+// already: the menu or the help opened while the result sheet is up is seen, not
+// left behind the sheet, and closing it shows again what it covered.
+export function stackDialogs(doc = document) {
+  const opened = new MutationObserver((changes) => {
+    for (const { target, oldValue } of changes) {
+      const wasHidden = oldValue?.split(' ').includes('hidden');
+      if (wasHidden && !target.classList.contains('hidden')) target.parentNode.append(target);
+    }
+  });
+  for (const dialog of doc.querySelectorAll('.modal')) {
+    opened.observe(dialog, { attributes: true, attributeFilter: ['class'], attributeOldValue: true });
+  }
+}
+
 export function element(tag, text, cls) {
   const el = document.createElement(tag);
   if (text !== undefined) el.textContent = text;

@@ -3,7 +3,7 @@
 // and keys, and runs the frame loop; the work is in the modules it puts together.
 import { loadTables } from './tables.js';
 import { SimLink, hostInvoke, hostKeepsStorage, startFailure } from './simlink.js';
-import { $, show, hide, onClick, toast } from './dom.js';
+import { $, show, hide, onClick, toast, stackDialogs } from './dom.js';
 import { Keys, merge, typing, takesText } from './input.js';
 import { guardPointer } from './pointer.js';
 import { localStore } from './storage.js';
@@ -46,6 +46,7 @@ cmd(`sky:${settings.values.sky}`);
 
 const keys = new Keys();
 guardPointer();
+stackDialogs();
 const pad = new Pad();
 const sticks = new Sticks($('sticks'));
 const padSetup = new PadSetup($('padset'), { onDone: (cfg) => { pad.reload(cfg); padStatus(pad); } });
