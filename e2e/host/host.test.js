@@ -9,7 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  answerDialog, bridgePage, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD, untilClosing,
+  answerDialog, bridgePage, comesTrue, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD, untilClosing,
 } from './program.js';
 
 const record = JSON.stringify({
@@ -310,9 +310,19 @@ test('a CSV export from the page is saved as a file', async () => {
   try {
     const out = path.join(scratch.home, 'out');
     fs.mkdirSync(out);
-    const run = await runProgram({ env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out }, start: '/test/host/download.html' });
+    const file = path.join(out, '연습기록_2026-03-07.csv');
+    const csv = '\ufeff이름,시간\n홍길동,1\n';
+    const landed = () => fs.existsSync(file) && fs.readFileSync(file, 'utf8') === csv;
+    const run = await runProgram({
+      env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out }, start: '/test/host/download.html',
+      onMessage: async (m, child) => {
+        if (m !== 'exported') return;
+        await comesTrue(landed);
+        child.kill('SIGTERM');
+      },
+    });
     assert.equal(run.code, 0, run.stderr);
-    assert.equal(fs.readFileSync(path.join(out, '연습기록_2026-03-07.csv'), 'utf8'), '\ufeff이름,시간\n홍길동,1\n');
+    assert.equal(fs.readFileSync(file, 'utf8'), csv);
   } finally {
     scratch.remove();
   }

@@ -59,6 +59,17 @@ export async function errorDialog() {
   return null;
 }
 
+// Looks every 200 ms, for up to `ms`, whether `holds()` comes true; answers whether
+// it did. For what the program does in its own time, which a busy machine makes late.
+export async function comesTrue(holds, ms = 60_000) {
+  const end = Date.now() + ms;
+  while (!holds()) {
+    if (Date.now() > end) return false;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return true;
+}
+
 // Presses the dialog's default button, as a learner would.
 export function answerDialog(dialog) {
   execFileSync('xdotool', ['windowfocus', '--sync', dialog]);
