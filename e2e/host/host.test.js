@@ -9,7 +9,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  answerDialog, bridgePage, comesTrue, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD, untilClosing,
+  answerDialog, bridgePage, comesTrue, endLeftOver, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD,
+  untilClosing,
 } from './program.js';
 
 const record = JSON.stringify({
@@ -400,9 +401,10 @@ const ANSWERS = [
 for (const [how, answer] of ANSWERS) {
   test(`a web engine that dies before the page loads is reported in a dialog, then the program ends with 101 (${how})`, async () => {
     const scratch = scratchHome();
+    let child;
+    let running;
     try {
-      let child;
-      const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
+      running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
       const dialog = await errorDialog();
       assert.ok(dialog, 'no dialog titled "Error" appeared');
       answer(dialog, child);
@@ -410,6 +412,7 @@ for (const [how, answer] of ANSWERS) {
       assert.equal(run.code, 101);
       assert.match(run.stderr, /setting up the application failed: /);
     } finally {
+      await endLeftOver(child, running);
       scratch.remove();
     }
   });
