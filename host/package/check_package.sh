@@ -12,8 +12,9 @@ program_pid=
 # Whether a process of the program's group still runs: its web engine's helpers
 # write into its folder a while after it has gone, and it waits as a zombie.
 group_running() { ps -o stat= -p "$(pgrep -d, -g "$program_pid")" 2>/dev/null | grep -qv '^Z'; }
-# Ends the program as the desktop does, and then whatever of it is left after a minute,
-# so that nothing writes into the folder as it is removed or outlives the check.
+# Ends the program (started in a process group of its own) as the desktop does, and
+# then whatever of it is left after a minute, so that nothing writes into the folder
+# as it is removed or outlives the check.
 stop_program() {
   kill "$program_pid" 2>/dev/null || true
   for _ in $(seq 1 300); do group_running || return 0; sleep 0.2; done
@@ -73,7 +74,7 @@ if ! dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/([^)]*)//g; s/[[:sp
 fi
 
 # Started as its desktop entry starts it, with the user's folders in the scratch
-# folder, in a process group of its own; the check waits for its window by title.
+# folder; the check waits for its window by title.
 title='드론 실기 연습 시뮬레이터'
 mkdir -p "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
