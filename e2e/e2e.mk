@@ -1,5 +1,9 @@
 # End-to-end tests in headless Chromium against build/web (see e2e/lib/browser.js).
-E2E_JOBS ?= 4
+# Each page draws in software on the CPU: a test file per two cores, at most four.
+# More at once on a machine with few cores starved the pages, whose answers then
+# came later than the tests' waits.
+E2E_JOBS ?= $(shell n=$$(( $$(nproc) / 2 )); echo $$(( n < 1 ? 1 : n > 4 ? 4 : n )))
+E2E_HEAVY_JOBS := $(shell echo $$(( $(E2E_JOBS) < 2 ? $(E2E_JOBS) : 2 )))
 # Tests that load the machine on purpose (slow frames in a large window, many pages
 # at once) run after the others: the demonstrations fly in real time and are scored,
 # and a pilot starved of frames flies the emergency descent too slowly.
@@ -9,7 +13,7 @@ E2E_HEAVY := e2e/page-startplace.test.js e2e/page-airframes.test.js
 test-e2e: web
 	@$(call find_tests,e2e/*.test.js); \
 	  node --test --test-concurrency=$(E2E_JOBS) $(filter-out $(E2E_HEAVY),$(wildcard e2e/*.test.js))
-	node --test --test-concurrency=2 $(E2E_HEAVY)
+	node --test --test-concurrency=$(E2E_HEAVY_JOBS) $(E2E_HEAVY)
 TEST_SUITES += test-e2e
 
 .PHONY: bench-page

@@ -128,7 +128,11 @@ test('a context given back mid-run draws the same field again, with nothing draw
 // The module alone, the airframe on its pad in still air: nothing on screen moves,
 // so the field drawn anew must be the very picture drawn before the loss.
 test('a context given back shows the very picture it showed before it was lost', { skip: SKIP, timeout: 180_000 }, async () => {
-  const page = await b.newPage('/test/bare.html');
+  // Small: software GL fills every pixel on the CPU, and a busy machine then takes
+  // minutes over the frames the view needs to settle.
+  const page = await b.newPage();
+  await page.setViewportSize({ width: 480, height: 270 });
+  await page.goto(`${b.base}/test/bare.html`);
   await page.waitForFunction(() => window.bareLog?.fieldAt != null || window.bareLog?.failed, null, { timeout: 120_000 });
   // The view's aim eases onto the airframe in its first seconds.
   await page.waitForFunction(() => window.lastState()?.t > 4, null, { timeout: 60_000 });

@@ -1,7 +1,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, commands, commandsSince, waitState, visible, sceneImage, stillScene, nextState, SKIP } from './page-lib.js';
+import {
+  openTrainer, commands, commandsSince, waitState, visible, sceneImage, stillScene, nextState, watchNotices, noticesShown, SKIP,
+} from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -118,9 +120,11 @@ test('Enter arms on the ground and refuses in the air', { skip: SKIP }, async ()
   await page.evaluate(() => window.droneCmds.push('pos:0,5,-15,0'));
   await waitState(page, '!s.landed && s.y > 3');
   mark = (await commands(page)).length;
+  await watchNotices(page);
   await page.keyboard.press('Enter');
   assert.deepEqual((await commandsSince(page, mark)).filter((c) => c.startsWith('arm')), []);
-  assert.match(await page.textContent('#toast'), /공중에서는 시동을 끌 수 없어요/);
+  const notices = await noticesShown(page);
+  assert.ok(notices.some((t) => t.includes('공중에서는 시동을 끌 수 없어요')), JSON.stringify(notices));
   // Told for its time, then gone.
   await page.waitForFunction(() => !document.getElementById('toast').textContent.includes('공중에서는'));
   await page.close();

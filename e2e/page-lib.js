@@ -69,6 +69,16 @@ export async function commandsSince(page, mark) {
 
 export const visible = (page, sel) => page.locator(sel).isVisible();
 
+// Keeps the text of every notice the page shows from now on: a notice stays for
+// seconds, which a busy machine's page may take to answer. noticesShown() reads them.
+export const watchNotices = (page) => page.evaluate(() => {
+  window.__toasts = [];
+  new MutationObserver((records) => {
+    for (const r of records) for (const n of r.addedNodes) window.__toasts.push(n.textContent);
+  }).observe(document.getElementById('toast'), { childList: true });
+});
+export const noticesShown = (page) => page.evaluate(() => window.__toasts);
+
 // The 3D view's picture alone, without the panels over it, as a data URL.
 export const sceneImage = (page) => page.evaluate(() => new Promise((done) => {
   requestAnimationFrame(() => {

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
 import {
   openTrainer, commands, commandsSince, visible, waitState, sheetShown, emulatePads, plugIn, followPilotOnPad, standardAxes, SKIP,
-  FIRST_STATE,
+  FIRST_STATE, watchNotices, noticesShown,
 } from './page-lib.js';
 import { resultSheet } from './lib/demo.js';
 
@@ -29,15 +29,9 @@ test('the full test places the airframe on H in order, with no guide', { skip: S
   await page.waitForFunction(() => !window.__drone.exam.waitStart);
   assert.equal(await visible(page, '#altbar'), false);
   assert.equal(await visible(page, '#stickmon'), false);
-  // A notice stays for seconds, which a busy machine's page may take to answer.
-  await page.evaluate(() => {
-    window.__toasts = [];
-    new MutationObserver((records) => {
-      for (const r of records) for (const n of r.addedNodes) window.__toasts.push(n.textContent);
-    }).observe(document.getElementById('toast'), { childList: true });
-  });
+  await watchNotices(page);
   await page.click('#guide-btn');
-  const toasts = await page.evaluate(() => window.__toasts);
+  const toasts = await noticesShown(page);
   assert.ok(toasts.some((t) => t.includes('실기 시험에서는 도우미를 쓸 수 없어요')), JSON.stringify(toasts));
   assert.equal((await commands(page)).some((c) => c.startsWith('ring:')), false);
   await page.close();

@@ -1,6 +1,6 @@
 // The local page server that `make serve` and these tests use: it must keep
 // serving the learner's open page whatever else reaches it.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -9,6 +9,7 @@ import { startServer, serveOnFreePort } from '../tools/serve.mjs';
 
 const root = fs.mkdtempSync(path.join(os.tmpdir(), 'serve-'));
 fs.writeFileSync(path.join(root, 'index.html'), '<p>트레이너</p>');
+after(() => fs.rmSync(root, { recursive: true, force: true }));
 
 const status = async (server, rawPath) => (await fetch(`http://127.0.0.1:${server.address().port}${rawPath}`)).status;
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { runProgram, scratchHome } from './program.js';
+import { comesTrue, runProgram, scratchHome } from './program.js';
 
 test('the log and book exports land as files named by the page', async () => {
   const scratch = scratchHome();
@@ -13,7 +13,17 @@ test('the log and book exports land as files named by the page', async () => {
     fs.mkdirSync(out);
     const utcDay = () => new Date().toISOString().slice(0, 10);
     const before = utcDay();
-    const run = await runProgram({ env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out, TZ: 'Asia/Seoul' }, script: '/test/host/exports.js' });
+    // The engine gives a download its name once it is whole.
+    const bothLanded = () => fs.readdirSync(out).filter((f) => f.endsWith('.csv')).length === 2;
+    const run = await runProgram({
+      env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out, TZ: 'Asia/Seoul' },
+      script: '/test/host/exports.js',
+      onMessage: async (m, child) => {
+        if (m !== 'exported') return;
+        await comesTrue(bothLanded);
+        child.kill('SIGTERM');
+      },
+    });
     assert.equal(run.code, 0, run.stderr);
     // The file names carry the UTC date, whatever the computer's zone.
     const day = [before, utcDay()].find((d) => fs.existsSync(path.join(out, `드론-모의비행-기록부-${d}.csv`)));
@@ -29,15 +39,6 @@ test('the log and book exports land as files named by the page', async () => {
 
 const FAILURE_TITLE = '"파일 저장 실패"';
 const failureShown = () => execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(FAILURE_TITLE);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// Looks for up to a minute whether `shown()` comes true; answers whether it did.
-async function comesWithin(shown) {
-  for (let i = 0; i < 300; i++) {
-    await sleep(200);
-    if (shown()) return true;
-  }
-  return false;
-}
 // Exports once, then ends the program as the desktop session does once `shown()`
 // has come true or a minute has passed; answers the run and whether it came.
 async function exportThenEnd(env, shown) {
@@ -48,7 +49,7 @@ async function exportThenEnd(env, shown) {
     timeoutMs: 180_000,
     onMessage: async (m, child) => {
       if (!m?.exported) return;
-      came = await comesWithin(shown);
+      came = await comesTrue(shown);
       child.kill('SIGTERM');
     },
   });

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { answerDialog, errorDialog, runProgram, scratchHome } from './program.js';
+import { answerDialog, endLeftOver, errorDialog, runProgram, scratchHome } from './program.js';
 
 test('the help line names the software renderer, tier soft, with the weak-graphics notice', { timeout: 120_000 }, async () => {
   const scratch = scratchHome();
@@ -49,8 +49,10 @@ for (const [what, variable] of MISSING_DRIVERS) {
   test(`without ${what} the program says the graphics driver is missing, then ends with 101`, { timeout: 120_000 }, async () => {
     const scratch = scratchHome();
     const empty = fs.mkdtempSync(path.join(os.tmpdir(), 'drone-no-driver-'));
+    let child;
+    let running;
     try {
-      const running = runProgram({ env: { ...scratch.env, [variable]: empty } });
+      running = runProgram({ env: { ...scratch.env, [variable]: empty }, onStart: (c) => { child = c; } });
       const dialog = await errorDialog();
       assert.ok(dialog, 'no dialog titled "Error" appeared');
       answerDialog(dialog);
@@ -58,6 +60,7 @@ for (const [what, variable] of MISSING_DRIVERS) {
       assert.equal(run.code, 101, run.stderr);
       assert.match(run.stderr, /setting up the application failed: no EGL display$/m);
     } finally {
+      await endLeftOver(child, running);
       fs.rmSync(empty, { recursive: true, force: true });
       scratch.remove();
     }

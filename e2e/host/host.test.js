@@ -9,7 +9,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  answerDialog, bridgePage, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD, untilClosing,
+  answerDialog, bridgePage, comesTrue, endLeftOver, errorDialog, INLINE_REFUSED, mainWindow, runProgram, scratchHome, SHIPPED_BUILD,
+  untilClosing,
 } from './program.js';
 
 const record = JSON.stringify({
@@ -336,9 +337,19 @@ test('a CSV export from the page is saved as a file', async () => {
   try {
     const out = path.join(scratch.home, 'out');
     fs.mkdirSync(out);
-    const run = await runProgram({ env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out }, start: '/test/host/download.html' });
+    const file = path.join(out, '연습기록_2026-03-07.csv');
+    const csv = '\ufeff이름,시간\n홍길동,1\n';
+    const landed = () => fs.existsSync(file) && fs.readFileSync(file, 'utf8') === csv;
+    const run = await runProgram({
+      env: { ...scratch.env, DRONE_TEST_DOWNLOADS: out }, start: '/test/host/download.html',
+      onMessage: async (m, child) => {
+        if (m !== 'exported') return;
+        await comesTrue(landed);
+        child.kill('SIGTERM');
+      },
+    });
     assert.equal(run.code, 0, run.stderr);
-    assert.equal(fs.readFileSync(path.join(out, '연습기록_2026-03-07.csv'), 'utf8'), '\ufeff이름,시간\n홍길동,1\n');
+    assert.equal(fs.readFileSync(file, 'utf8'), csv);
   } finally {
     scratch.remove();
   }
@@ -416,9 +427,10 @@ const ANSWERS = [
 for (const [how, answer] of ANSWERS) {
   test(`a web engine that dies before the page loads is reported in a dialog, then the program ends with 101 (${how})`, async () => {
     const scratch = scratchHome();
+    let child;
+    let running;
     try {
-      let child;
-      const running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
+      running = runProgram({ env: { ...scratch.env, DRONE_TEST_BREAK_ENGINE: '1' }, onStart: (c) => { child = c; } });
       const dialog = await errorDialog();
       assert.ok(dialog, 'no dialog titled "Error" appeared');
       answer(dialog, child);
@@ -426,6 +438,7 @@ for (const [how, answer] of ANSWERS) {
       assert.equal(run.code, 101);
       assert.match(run.stderr, /setting up the application failed: /);
     } finally {
+      await endLeftOver(child, running);
       scratch.remove();
     }
   });

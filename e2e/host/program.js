@@ -45,11 +45,12 @@ export function mainWindow() {
 }
 
 // The program's error dialog (titled "Error") once it shows, looked for every 200 ms
-// for up to 20 s; null when none showed.
+// for up to 20 s; null when none showed. Its window has its title a moment before it
+// is on the screen, and till then it cannot take the keyboard.
 export async function errorDialog() {
   for (let i = 0; i < 100; i++) {
     try {
-      const found = execFileSync('xdotool', ['search', '--name', '^Error$'], { encoding: 'utf8' }).trim().split('\n')[0];
+      const found = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Error$'], { encoding: 'utf8' }).trim().split('\n')[0];
       if (found) return found;
     } catch {
       // none yet
@@ -57,6 +58,24 @@ export async function errorDialog() {
     await new Promise((r) => setTimeout(r, 200));
   }
   return null;
+}
+
+// Looks every 200 ms, for up to `ms`, whether `holds()` comes true; answers whether
+// it did. For what the program does in its own time, which a busy machine makes late.
+export async function comesTrue(holds, ms = 60_000) {
+  const end = Date.now() + ms;
+  while (!holds()) {
+    if (Date.now() > end) return false;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return true;
+}
+
+// Ends a program that a failed test left running (`running` being its runProgram),
+// so that its windows do not meet the next test; answers once it has gone.
+export async function endLeftOver(child, running) {
+  if (child && child.exitCode === null && child.signalCode === null) process.kill(-child.pid, 'SIGKILL');
+  await running?.catch(() => {});
 }
 
 // Presses the dialog's default button, as a learner would.

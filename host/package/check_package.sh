@@ -12,8 +12,19 @@ deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 program_pid=
+# Whether a process of the program's group still runs: its web engine's helpers
+# write into its folder a while after it has gone, and it waits as a zombie.
+group_running() { ps -o stat= -p "$(pgrep -d, -g "$program_pid")" 2>/dev/null | grep -qv '^Z'; }
+# Ends the program (started in a process group of its own) as the desktop does, and
+# then whatever of it is left after a minute, so that nothing writes into the folder
+# as it is removed or outlives the check.
+stop_program() {
+  kill "$program_pid" 2>/dev/null || true
+  for _ in $(seq 1 300); do group_running || return 0; sleep 0.2; done
+  kill -KILL -- "-$program_pid" 2>/dev/null || true
+}
 cleanup() {
-  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+  [ -z "$program_pid" ] || stop_program
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -106,7 +117,7 @@ title='드론 실기 연습 시뮬레이터'
 mkdir -p "$work/home"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_DATA_DIRS=$work/root/usr/share:/usr/share PATH=$work/root/usr/bin:$PATH \
-  drone-trainer >"$work/program.log" 2>&1 &
+  setsid drone-trainer >"$work/program.log" 2>&1 &
 program_pid=$!
 for _ in $(seq 1 120); do
   if window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$window" ]; then
