@@ -1,8 +1,8 @@
 # End-to-end tests in headless Chromium against build/web (see e2e/lib/browser.js).
-# Each page draws in software on the CPU: a test file per two cores, at most four.
+# Each page draws in software on the CPU: a test file per core, at most four.
 # More at once on a machine with few cores starved the pages, whose answers then
 # came later than the tests' waits.
-E2E_JOBS ?= $(shell n=$$(( $$(nproc) / 2 )); echo $$(( n < 1 ? 1 : n > 4 ? 4 : n )))
+E2E_JOBS ?= $(shell n=$$(nproc); echo $$(( n > 4 ? 4 : n )))
 E2E_HEAVY_JOBS := $(shell echo $$(( $(E2E_JOBS) < 2 ? $(E2E_JOBS) : 2 )))
 # Tests that load the machine on purpose (slow frames in a large window, many pages
 # at once) run after the others: the demonstrations fly in real time and are scored,
