@@ -47,6 +47,8 @@ test('a learner named in one tab is kept when the other tab changes a setting, a
 
   await tabA.bringToFront();
   await tabA.click('#res-menu');
+  // The browser passes the other tab's write on a moment later.
+  await tabA.waitForFunction(() => /채점 2회/.test(document.getElementById('log-sum').textContent));
   assert.match(await tabA.textContent('#log-sum'), /· 김하늘 · .* · 채점 2회/, 'the run the other tab logged shows');
   assert.match(await bookRow(tabA, '김하늘'), /\t2회\t/);
   await Promise.all([tabA.close(), tabB.close()]);
