@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { privateLocales } from '../lib/locales.js';
-import { howItWent, runProgram } from './program.js';
+import { comesTrue, howItWent, runProgram } from './program.js';
 
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
@@ -73,16 +73,11 @@ function localSeconds(from, to, zone) {
   return times;
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
 // The exported file once the web engine has finished writing it (its last line is
 // the header's until the run's row is there), or null after a minute.
 async function exported(file) {
-  for (let i = 0; i < 300; i++) {
-    if (fs.existsSync(file) && fs.readFileSync(file, 'utf8').includes('\r\n')) return fs.readFileSync(file, 'utf8');
-    await sleep(200);
-  }
-  return null;
+  const whole = () => fs.existsSync(file) && fs.readFileSync(file, 'utf8').includes('\r\n');
+  return (await comesTrue(whole)) ? fs.readFileSync(file, 'utf8') : null;
 }
 
 test('a run is saved, listed and exported intact under the locales and zones of learners\' machines', { skip: SKIP, timeout: 900_000 }, async () => {
