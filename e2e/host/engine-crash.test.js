@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { runProgram, scratchHome } from './program.js';
 
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
 const SKIP = needed.length ? `not built yet: ${needed.join(', ')}` : false;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The program's web process: a child of the program itself.
 function webProcessOf(pid) {

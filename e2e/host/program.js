@@ -8,6 +8,7 @@ import { execFile, execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { isExpected, unexpectedErrors } from '../lib/page-errors.js';
 
@@ -55,7 +56,7 @@ export async function errorDialog() {
     } catch {
       // none yet
     }
-    await new Promise((r) => setTimeout(r, 200));
+    await sleep(200);
   }
   return null;
 }
@@ -66,7 +67,7 @@ export async function comesTrue(holds, ms = 60_000) {
   const end = Date.now() + ms;
   while (!holds()) {
     if (Date.now() > end) return false;
-    await new Promise((r) => setTimeout(r, 200));
+    await sleep(200);
   }
   return true;
 }
@@ -112,7 +113,7 @@ export function watchWindow(title) {
 export async function untilClosing(env) {
   const lock = path.join(env.XDG_DATA_HOME, 'kr.harben.drone/instance.lock');
   const closing = () => fs.existsSync(lock) && fs.readFileSync(lock, 'utf8') === 'closing';
-  for (let i = 0; i < 300 && !closing(); i++) await new Promise((r) => setTimeout(r, 100));
+  for (let i = 0; i < 300 && !closing(); i++) await sleep(100);
 }
 
 const groupAlive = (pid) => {
@@ -125,7 +126,7 @@ const groupAlive = (pid) => {
 };
 
 const waitGroup = async (pid, ms) => {
-  for (let i = 0; i < ms / 100 && groupAlive(pid); i++) await new Promise((r) => setTimeout(r, 100));
+  for (let i = 0; i < ms / 100 && groupAlive(pid); i++) await sleep(100);
 };
 
 // The helpers finish on their own once the program has ended (the storage one

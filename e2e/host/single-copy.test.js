@@ -7,12 +7,12 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import readline from 'node:readline';
 import { mainWindow, runProgram, scratchHome } from './program.js';
 
 const WAIT_PAGE = '/test/host/idle.html?ms=90000';
 const ALREADY_OPEN = '드론 실기 연습 시뮬레이터가 이미 열려 있어요';
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Starts the program and answers once its page is up; `running.done` ends with it.
 async function firstCopy(env) {

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { runProgram, scratchHome, watchWindow } from './program.js';
 
 const needed = ['simcore.js', 'pilot.js'].filter((f) => !fs.existsSync(new URL(`../../build/web/${f}`, import.meta.url)));
@@ -126,7 +127,6 @@ const logInDatabase = (env) => {
     return false; // not made yet, or busy a moment
   }
 };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 for (const signal of ['SIGTERM', 'SIGKILL']) {
   test(`${signal} to every process of the program after a run was logged keeps the log entry and record`, { skip: SKIP, timeout: 300_000 }, async () => {
