@@ -215,9 +215,10 @@ size_t count_entries(const std::string& path) {
 // Where a repair waits until the learner has seen its notice.
 std::string untold_file(const std::string& database) { return database + ".untold"; }
 
-// How many entries were kept, then where the damaged database lies.
+// How many entries were kept, then where the damaged databases lie, a line each.
 void keep_untold(const std::string& database, const StorageRepair& repair) {
-  std::string text = std::to_string(repair.kept_entries) + "\n" + repair.aside;
+  std::string text = std::to_string(repair.kept_entries);
+  for (const std::string& aside : repair.asides) text += "\n" + aside;
   int fd = ::open(untold_file(database).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return;
   bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -229,10 +230,15 @@ void keep_untold(const std::string& database, const StorageRepair& repair) {
 // The salvage, when it holds anything, takes the place of the database moved aside.
 // From then on the folder shows no damage: a start cut off before its notice (a
 // second power cut, a kill) would leave the learner never told what was lost, so
-// the repair is written down first, until the notice has been seen.
+// the repair is written down first, until the notice has been seen, beside any
+// earlier one whose notice was cut off too.
 StorageRepair put_in_place(const std::string& salvage, const std::string& database, const std::string& aside,
                            size_t entries) {
-  StorageRepair repair{aside, entries};
+  StorageRepair repair = untold_repair(database).value_or(StorageRepair{});
+  // A repair finished at this start may have written its note before the cut.
+  if (std::find(repair.asides.begin(), repair.asides.end(), aside) == repair.asides.end())
+    repair.asides.push_back(aside);
+  repair.kept_entries = entries;
   keep_untold(database, repair);
   if (entries && std::rename(salvage.c_str(), database.c_str()) != 0) {
     repair.kept_entries = 0;
@@ -285,20 +291,28 @@ std::optional<StorageRepair> repair_page_storage(const std::string& database) {
 }
 
 std::optional<StorageRepair> untold_repair(const std::string& database) {
+  // A note names at most a few files: a larger one is no note of ours.
+  constexpr size_t kMaxNoteBytes = 65536;
   std::FILE* file = std::fopen(untold_file(database).c_str(), "rbe");
   if (!file) return std::nullopt;
-  char text[4096];
-  size_t size = std::fread(text, 1, sizeof text, file);
+  std::string written(kMaxNoteBytes, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), file));
   std::fclose(file);
-  std::string written(text, size);
-  size_t newline = written.find('\n');
   StorageRepair repair;
-  if (newline != std::string::npos) {
-    repair.kept_entries = std::strtoul(written.c_str(), nullptr, 10);
-    repair.aside = written.substr(newline + 1);
+  repair.kept_entries = std::strtoul(written.c_str(), nullptr, 10);
+  // Every damaged file is named as move_aside() names it, so each is known by its
+  // length even should the folder's path hold a line break. Only a damaged
+  // database of this storage's own still lying where the note says is told of.
+  const std::string own = database + kAsideMark;
+  const size_t length = own.size() + kStampLength;
+  size_t at = written.find('\n');
+  while (at != std::string::npos && at + 1 + length <= written.size() && written.compare(at + 1, own.size(), own) == 0) {
+    std::string aside = written.substr(at + 1, length);
+    if (exists(aside)) repair.asides.push_back(aside);
+    at += 1 + length;
+    if (at == written.size() || written[at] != '\n') break;
   }
-  // Only a damaged database still lying where the notice says is told of.
-  if (repair.aside.rfind(database + kAsideMark, 0) != 0 || !exists(repair.aside)) {
+  if (repair.asides.empty()) {
     std::remove(untold_file(database).c_str());
     return std::nullopt;
   }
@@ -306,14 +320,18 @@ std::optional<StorageRepair> untold_repair(const std::string& database) {
 }
 
 void repair_told(const StorageRepair& repair) {
-  std::remove(untold_file(repair.aside.substr(0, repair.aside.rfind(kAsideMark))).c_str());
+  if (repair.asides.empty()) return;
+  const std::string& aside = repair.asides.back();
+  std::remove(untold_file(aside.substr(0, aside.rfind(kAsideMark))).c_str());
 }
 
 std::string repair_notice(const StorageRepair& repair) {
+  std::string paths;
+  for (const std::string& aside : repair.asides) paths += "\n" + aside;
   // To the learner "항목" are the exam's items, so what the database held is named.
   std::string lost = repair.kept_entries
                          ? "읽을 수 있는 내용은 되살렸지만 연습 기록, 설정, 모의비행 시간 가운데 일부가 사라졌을 수 있어요."
                          : "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요.";
-  return lost + " 결과가 나온 비행의 기록 파일은 그대로 남아 있어요. 손상된 파일은 지우지 않고 아래 위치에 남겨 두었어요:\n\n" +
-         repair.aside;
+  return lost + " 결과가 나온 비행의 기록 파일은 그대로 남아 있어요. 손상된 파일은 지우지 않고 아래 위치에 남겨 두었어요:\n" +
+         paths;
 }

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A damaged local-storage database of the web engine, moved aside before the engine
 // could delete it: where it now lies, and how many of its entries were still read
-// into the new database in its place.
+// into the new database in its place. Damaged files of earlier repairs whose notice
+// never reached the screen come first: each holds what the others may lack.
 struct StorageRepair {
-  std::string aside;
+  std::vector<std::string> asides;  // oldest first, this repair's last
   size_t kept_entries = 0;
 };
 
@@ -24,5 +26,5 @@ std::optional<StorageRepair> untold_repair(const std::string& database);
 void repair_told(const StorageRepair& repair);
 
 // What the learner is told of a repair: what may be lost, and where the damaged
-// file now lies. The path goes on a line of its own, where no word runs into it.
+// files now lie. Each path goes on a line of its own, where no word runs into it.
 std::string repair_notice(const StorageRepair& repair);

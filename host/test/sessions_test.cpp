@@ -173,11 +173,15 @@ TEST_F(Sessions, SaveNeverWritesThroughAPlantedLink) {
 
   // A date folder that is a link, to a folder or to nowhere.
   std::string elsewhere = page_record("x1", "홍길동", "2026-03-08T10:00:00");
-  for (std::string target : {outside, outside + "/missing"}) {
+  const std::pair<std::string, std::string> links[] = {
+      {outside, "저장할 곳이 없어요"},
+      {outside + "/missing", "저장할 폴더를 찾을 수 없어요 — " + os_error_text(ENOENT)},
+  };
+  for (const auto& [target, error] : links) {
     std::filesystem::create_directory_symlink(target, os.records() + "/2026-03-08");
     auto saved = session_save(os, elsewhere);
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error(), "저장할 곳이 없어요");
+    EXPECT_EQ(saved.error(), error);
     std::filesystem::remove(os.records() + "/2026-03-08");
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
@@ -291,6 +295,14 @@ TEST_F(Sessions, AFolderThatCannotBeOpenedIsExplainedInKorean) {
   const Case cases[] = {
       {"no file manager", [](ScratchOs& os) { os.fail_open = ENOENT; }, os_error_text(ENOENT)},
       {"a file in place of the folder", [](ScratchOs& os) { put_file(os.records(), "x"); }, os_error_text(EEXIST)},
+      // The records folder moved away (or onto a drive since pulled out) and a link
+      // left in its place: the file manager would be started on nothing.
+      {"a link to a folder no longer there",
+       [](ScratchOs& os) {
+         std::filesystem::create_directories(std::filesystem::path(os.records()).parent_path());
+         std::filesystem::create_directory_symlink(os.root + "/moved/drone", os.records());
+       },
+       os_error_text(ENOENT)},
   };
   for (const Case& c : cases) {
     ScratchOs os;

@@ -278,7 +278,7 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     ASSERT_TRUE(repair) << c.what;
     EXPECT_EQ(repair->kept_entries, salvage.size()) << c.what;
     EXPECT_FALSE(exists(s.database + "-wal")) << c.what;
-    EXPECT_TRUE(exists(repair->aside + "-wal")) << c.what;
+    EXPECT_TRUE(exists(repair->asides.back() + "-wal")) << c.what;
     EXPECT_FALSE(exists(s.database + kEarlierAside + "-wal")) << c.what;
     Items stored = stored_items(s.database);
     EXPECT_EQ(keys(stored), keys(salvage)) << c.what;
@@ -315,12 +315,46 @@ TEST(StorageRepair, ARepairIsToldAtTheNextStartUntilItsNoticeWasSeen) {
       EXPECT_FALSE(repair_page_storage(s.database)) << c.what;
       std::optional<StorageRepair> untold = untold_repair(s.database);
       ASSERT_TRUE(untold) << c.what << ", start " << start;
-      EXPECT_EQ(untold->aside, repair->aside) << c.what;
+      EXPECT_EQ(untold->asides, repair->asides) << c.what;
       EXPECT_EQ(untold->kept_entries, c.kept) << c.what;
     }
     repair_told(*repair);
     EXPECT_FALSE(untold_repair(s.database)) << c.what << ": told twice";
   }
+}
+
+// Storage damaged again before the notice of its first repair reached the screen
+// (the page wrote to the salvage when the second power cut came): the learner is
+// told of both damaged files, each of which still holds what the other lacks, and
+// the note written by the start before keeps its meaning.
+TEST(StorageRepair, ASecondRepairBeforeTheFirstWasToldNamesBothDamagedFiles) {
+  Storage s;
+  std::string earlier = s.database + kEarlierAside;
+  put_file(earlier, "damaged before");
+  put_file(s.database + ".untold", "4\n" + earlier);
+  write_storage(s.database, page_items());
+  garble_page(s.database, 1);
+
+  std::optional<StorageRepair> repair = repair_page_storage(s.database);
+  ASSERT_TRUE(repair);
+  ASSERT_EQ(repair->asides.size(), 2u);
+  EXPECT_EQ(repair->asides.front(), earlier);
+  EXPECT_EQ(repair->kept_entries, 0u);
+  for (const std::optional<StorageRepair>& told : {repair, untold_repair(s.database)}) {
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->asides, repair->asides);
+    std::string notice = repair_notice(*told);
+    EXPECT_EQ(notice.substr(notice.size() - earlier.size() - repair->asides.back().size() - 1),
+              earlier + "\n" + repair->asides.back());
+  }
+
+  // The earlier file taken away meanwhile is named no more.
+  std::filesystem::remove(earlier);
+  std::optional<StorageRepair> untold = untold_repair(s.database);
+  ASSERT_TRUE(untold);
+  EXPECT_EQ(untold->asides, std::vector<std::string>{repair->asides.back()});
+  repair_told(*untold);
+  EXPECT_FALSE(untold_repair(s.database));
 }
 
 // The learner may have taken the damaged file away before being told of it, or
@@ -337,7 +371,7 @@ TEST(StorageRepair, NoNoticeNamesADamagedFileThatIsNotThere) {
   const Case cases[] = {
       {"taken away",
        [](const Storage& s, const StorageRepair& repair) {
-         std::filesystem::remove(repair.aside);
+         std::filesystem::remove(repair.asides.back());
          return s.database;
        }},
       {"its folder brought over from elsewhere",
@@ -376,7 +410,7 @@ TEST(StorageRepair, TheNoticeSetsThePathApartAndSaysWhatMayBeLost) {
       {0, "연습 기록, 설정, 모의비행 시간을 되살리지 못해서 새로 시작해요."},
   };
   for (const Case& c : cases) {
-    std::string text = repair_notice({aside, c.kept});
+    std::string text = repair_notice({{aside}, c.kept});
     EXPECT_EQ(text, std::string(c.lost) +
                         " 결과가 나온 비행의 기록 파일은 그대로 남아 있어요. 손상된 파일은 지우지 않고 아래 위치에 "
                         "남겨 두었어요:\n\n" + aside)

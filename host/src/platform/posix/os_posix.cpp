@@ -233,8 +233,13 @@ Status PosixOs::create_folders(const std::string& path) {
     Status up = create_folders(parent);
     if (!up.ok()) return up;
   }
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return last_error();
-  return Status::done();
+  if (::mkdir(path.c_str(), 0755) == 0) return Status::done();
+  if (errno != EEXIST) return last_error();
+  // Made meanwhile by another program, which is fine, or a link to a folder that
+  // is not there (moved away, on a drive pulled out), which mkdir does not follow
+  // and no file can be written through.
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  return S_ISDIR(st.st_mode) ? Status::done() : os_failure(EEXIST);
 }
 
 Status PosixOs::rename_replace(const std::string& from, const std::string& to) {
