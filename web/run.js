@@ -12,6 +12,11 @@ import { SET_DEFAULTS } from './settings.js';
 const TRAIL_MAX = 600;
 const TRAIL_STEP_M = 0.3;
 const TRACK_STEP_S = 0.1;
+// State times are single-precision sums of the module's 1/120 s steps: a tenth of
+// a second between two states may read a hair short of 0.1, and taken as short it
+// would leave a row out every other time, more or fewer by the frame rate. Half a
+// step tells the hair from a step too few.
+const TRACK_SLACK_S = 1 / 240;
 // A state time further on than this counts as this much, one that goes back as 0.
 const SCORE_STEP_MAX_S = 0.2;
 export const RESULT_DELAY_MS = 1500;
@@ -144,7 +149,7 @@ export class Run {
   // Recording goes on after the end, on the last item, until the next start.
   record(state) {
     const track = this.track;
-    if (track.length && state.t - track[track.length - 1][0] < TRACK_STEP_S) return;
+    if (track.length && state.t - track[track.length - 1][0] < TRACK_STEP_S - TRACK_SLACK_S) return;
     track.push([state.t, state.x, state.y, state.z, state.yaw, Math.min(this.exam.i, this.exam.list.length - 1)]);
   }
 
