@@ -138,7 +138,7 @@ function frame(now) {
     sim.endFrame();
     if (state) {
       hud.update(state);
-      run.extendTrail(state);
+      run.extendTrail(state, sim.shown);
       listenToRotors(state);
       if (state.armed && !state.landed && !run.pilot) records.fly.add(who(settings.values), dt);
     }

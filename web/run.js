@@ -148,8 +148,10 @@ export class Run {
     track.push([state.t, state.x, state.y, state.z, state.yaw, Math.min(this.exam.i, this.exam.list.length - 1)]);
   }
 
-  extendTrail(state) {
-    if (state.landed) return;
+  // Only from a state that shows the airframe placed: one from before the move
+  // would draw a line from where the last run left it to where this one begins.
+  extendTrail(state, shown) {
+    if (state.landed || shown < this.placedBy) return;
     const last = this.trail[this.trail.length - 1];
     if (last && Math.hypot(state.x - last[0], state.z - last[1]) <= TRAIL_STEP_M) return;
     this.trail.push([state.x, state.z]);

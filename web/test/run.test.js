@@ -158,6 +158,19 @@ test('the trail keeps airborne points more than 0.3 m apart, at most 600', () =>
   assert.equal(r.trail.length, 600);
 });
 
+// Started while the airframe flies elsewhere: the minimap's trail would otherwise
+// run from there to where the run begins.
+test('a started run\'s trail begins with the first state that shows the airframe placed', () => {
+  const far = state({ x: 15, y: 20, z: -40 });
+  for (const [kind, items, placed] of [['free', undefined, state({ y: 3 })], ['item', ['straight'], atA()]]) {
+    const { r, said } = run(kind, items);
+    r.place([0, 0, 0]);
+    r.extendTrail(far, said.cmds.length - 1);
+    r.extendTrail(placed, said.cmds.length);
+    assert.deepEqual(r.trail, [[placed.x, placed.z]], kind);
+  }
+});
+
 test('runs keep the last scored or demonstration start and ignore unknown item lists', (t) => {
   const made = [];
   const settings = { wind: '0' };
