@@ -186,7 +186,7 @@ function start(kind, items) {
   run.place(runs.weather());
   taskBoard.begin(run);
   topBar.showRun(run);
-  if (run.exam) toast(run.exam.fill(run.exam.list[0].say), 'info', 6000);
+  if (run.exam) run.notify(run.exam.fill(run.exam.list[0].say), 'info', 6000);
 }
 
 function startFromUrl() {
