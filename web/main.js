@@ -14,7 +14,7 @@ import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
 import { AppInfo, errorText, SAVE_FAILED_MS } from './session.js';
 import { FrameClock } from './frameclock.js';
-import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote, watchScene } from './facilities.js';
+import { Pad, Sticks, PadSetup, padStatus, Sound, speak, hush, gpuInfo, weakNote, watchScene } from './facilities.js';
 import { Hud } from './panels/hud.js';
 import { AltitudeBar } from './panels/altbar.js';
 import { StickMonitor } from './panels/stickmon.js';
@@ -178,6 +178,7 @@ function start(kind, items) {
   const ended = runs.current;
   ended.close();
   keepResult(ended);
+  hush();
   menu.hide();
   resultSheet.hide();
   cmd('trail:clear');
