@@ -361,6 +361,23 @@ test('a run started before the finished run\'s sheet still logs the finished run
   await page.close();
 });
 
+test('a run started again from its sheet shows its own instruction, none of the last run\'s notices', { skip: SKIP }, async () => {
+  const page = await crashedStraightItem();
+  await sheetShown(page);
+  // Pressed in the page: a click from outside waits for a slow page's frames,
+  // long enough for the notices to go of themselves.
+  const now = await page.evaluate(() => {
+    document.getElementById('res-again').click();
+    return {
+      shown: [...document.getElementById('toast').children].map((n) => n.textContent),
+      say: window.__drone.exam.fill(window.__drone.exam.list[0].say),
+    };
+  });
+  // Software graphics bring the page's own warning about them, which stays.
+  assert.deepEqual(now.shown.filter((text) => !text.includes('그래픽')), [now.say]);
+  await page.close();
+});
+
 // Closing the window is the desktop program's test: headless Chromium closes a
 // page without its pagehide about half the time.
 test('a run that ends just before the page is reloaded is logged once', { skip: SKIP }, async () => {

@@ -125,6 +125,7 @@ test('a U item and a disqualification are spoken, also with the sound off', { sk
   assert.deepEqual(said(await spoken(page)), ['불만족 항목이 있습니다']);
 
   await page.evaluate(() => window.__drone.start('item', ['straight']));
+  assert.equal((await spoken(page)).at(-1), 'cancel', 'a new start silences the last verdict');
   await waitState(page, '!s.landed && s.y > 3 && Math.abs(s.z + 22.5) < 0.3');
   await page.waitForFunction(() => window.__drone.exam.leg, null, { timeout: 30_000 });
   await page.evaluate(() => window.droneCmds.push('arm:0'));

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openBrowser } from './lib/browser.js';
-import { openTrainer, waitState, SKIP } from './page-lib.js';
+import { openTrainer, waitState, nextState, SKIP } from './page-lib.js';
 
 let b;
 before(async () => { if (!SKIP) b = await openBrowser(); });
@@ -59,6 +59,25 @@ test('an item starts clean from any height over or beside its start place', { sk
         else assert.deepEqual([got.leg, got.armed], ['arm', false], row);
       }
     }
+  }
+  await page.close();
+});
+
+// The minimap's trail of a run starts where the run does, not where the airframe
+// was flying when the learner started it.
+test('a run started away from where the airframe flies draws no trail from there', { skip: SKIP }, async () => {
+  const page = await openTrainer(b);
+  const runs = [
+    { kind: 'item', items: ['straight'], placed: 'Math.abs(s.z + 22.5) < 0.3 && s.y > 3' },
+    { kind: 'free', placed: 's.landed && Math.abs(s.z + 15) < 0.3' },
+  ];
+  for (const { kind, items, placed } of runs) {
+    await putAt(page, 15, 20, -40);
+    await page.evaluate(([k, it]) => window.__drone.start(k, it), [kind, items]);
+    await waitState(page, placed);
+    await nextState(page);
+    const trail = await page.evaluate(() => window.__drone.run.trail);
+    assert.ok(trail.every(([x, z]) => Math.hypot(x - 15, z + 40) > 1), `${kind}: ${JSON.stringify(trail)}`);
   }
   await page.close();
 });

@@ -16,5 +16,5 @@
 //   watchScene(canvas, tell)                    tells why the field is not drawn, when it is not, and when it is back
 export { Pad, Sticks, padStatus } from './input.js';
 export { PadSetup } from './padsetup.js';
-export { Sound, speak } from './sound.js';
+export { Sound, speak, hush } from './sound.js';
 export { gpuInfo, gpuLine, weakNote, watchScene } from './gpu.js';

@@ -14,7 +14,7 @@ import { Run, Runs } from './run.js';
 import { saveResult } from './saveresult.js';
 import { AppInfo, errorText, SAVE_FAILED_MS } from './session.js';
 import { FrameClock } from './frameclock.js';
-import { Pad, Sticks, PadSetup, padStatus, Sound, speak, gpuInfo, weakNote, watchScene } from './facilities.js';
+import { Pad, Sticks, PadSetup, padStatus, Sound, speak, hush, gpuInfo, weakNote, watchScene } from './facilities.js';
 import { Hud } from './panels/hud.js';
 import { AltitudeBar } from './panels/altbar.js';
 import { StickMonitor } from './panels/stickmon.js';
@@ -138,7 +138,7 @@ function frame(now) {
     sim.endFrame();
     if (state) {
       hud.update(state);
-      run.extendTrail(state);
+      run.extendTrail(state, sim.shown);
       listenToRotors(state);
       if (state.armed && !state.landed && !run.pilot) records.fly.add(who(settings.values), dt);
     }
@@ -178,6 +178,7 @@ function start(kind, items) {
   const ended = runs.current;
   ended.close();
   keepResult(ended);
+  hush();
   menu.hide();
   resultSheet.hide();
   cmd('trail:clear');
@@ -186,7 +187,7 @@ function start(kind, items) {
   run.place(runs.weather());
   taskBoard.begin(run);
   topBar.showRun(run);
-  if (run.exam) toast(run.exam.fill(run.exam.list[0].say), 'info', 6000);
+  if (run.exam) run.notify(run.exam.fill(run.exam.list[0].say), 'info', 6000);
 }
 
 function startFromUrl() {

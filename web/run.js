@@ -2,7 +2,8 @@
 // exam engine, the demonstration pilot, the recorded track and fault marks, the
 // minimap trail and the pending result sheet. A start makes a new run and drops
 // the old one whole; only the last start and the settings outlive a run.
-// The run speaks to the page only through `page` {cmd, toast, speak}.
+// The run speaks to the page only through `page` {cmd, toast, speak}; `toast`
+// answers the notice it shows, which the run takes back when it is replaced.
 import { DroneExam } from './exam.js';
 import { Pilot } from './pilot.js';
 import { AIR_START_Y, baseWind, placeCmds, takesOver, windCmd } from './runs.js';
@@ -49,6 +50,7 @@ export class Run {
     this.resultTimer = null;
     this.kept = false; // the finished run's records were handed over
     this.placedBy = 0; // number of the last command that places the airframe
+    this.notices = []; // shown by this run: they go with it
     if (kind === 'free') return;
     this.exam = new DroneExam(tables.exam, tables.course, { items, side, wind });
     this.pilot = kind === 'demo' ? new Pilot(tables.spec, this.exam) : null;
@@ -117,7 +119,7 @@ export class Run {
     this.pilot = null;
     this.kind = 'exam';
     this.takenOver = true;
-    this.page.toast('조종을 넘겨받았어요 — 이어서 직접 해 보세요');
+    this.notify('조종을 넘겨받았어요 — 이어서 직접 해 보세요');
   }
 
   // One scoring step on a fresh state, with the sticks the airframe got.
@@ -129,12 +131,12 @@ export class Run {
     ex.update(state, sticks, step);
     if (ex.takeItemStart()) {
       this.page.cmd(windCmd(ex.windFor()));
-      this.page.toast(`${ex.item.title} — ${ex.fill(ex.item.say)}`, 'info', 7000);
+      this.notify(`${ex.item.title} — ${ex.fill(ex.item.say)}`, 'info', 7000);
     }
     this.record(state);
     for (const ev of ex.events.splice(0)) {
       if (ev.kind === 'minus' && ev.text.startsWith('U ·')) this.marks.push([state.x, state.z, ex.i, ev.text]);
-      this.page.toast(ev.text, ev.kind, ev.kind === 'call' ? 2500 : 4000);
+      this.notify(ev.text, ev.kind, ev.kind === 'call' ? 2500 : 4000);
       if (ev.kind === 'call') this.page.speak('비상');
     }
     if (ex.done && !this.ended) {
@@ -153,18 +155,27 @@ export class Run {
     track.push([state.t, state.x, state.y, state.z, state.yaw, Math.min(this.exam.i, this.exam.list.length - 1)]);
   }
 
-  extendTrail(state) {
-    if (state.landed) return;
+  // Only from a state that shows the airframe placed: one from before the move
+  // would draw a line from where the last run left it to where this one begins.
+  extendTrail(state, shown) {
+    if (state.landed || shown < this.placedBy) return;
     const last = this.trail[this.trail.length - 1];
     if (last && Math.hypot(state.x - last[0], state.z - last[1]) <= TRAIL_STEP_M) return;
     this.trail.push([state.x, state.z]);
     if (this.trail.length > TRAIL_MAX) this.trail.shift();
   }
 
-  // A new run replaces this one: a result sheet still to open stays closed.
+  notify(text, kind, ms) {
+    this.notices.push(this.page.toast(text, kind, ms));
+  }
+
+  // A new run replaces this one: a result sheet still to open stays closed, and
+  // the run's notices go, so that a U, a disqualification or an instruction of
+  // the last run is not read as one of the new.
   close() {
     clearTimeout(this.resultTimer);
     this.resultTimer = null;
+    for (const notice of this.notices.splice(0)) notice.remove();
   }
 
   // True once for a finished run, to whoever comes first: its result sheet, a new

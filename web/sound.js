@@ -147,3 +147,11 @@ export function speak(text, win = globalThis) {
     win.speechSynthesis.speak(u);
   } catch { /* no speech facility: the call is shown, not heard */ }
 }
+
+// Drops whatever is being said or waits to be: a new run is not met with the last
+// run's call or verdict, which a slow voice may still be about to say.
+export function hush(win = globalThis) {
+  try {
+    win.speechSynthesis.cancel();
+  } catch { /* no speech facility: nothing is being said */ }
+}

@@ -10,12 +10,17 @@ import { COURSE, state, memStore } from './fixtures.js';
 
 const SPEC = JSON.parse(readFileSync(new URL('../drone.json', import.meta.url), 'utf8'));
 
-// A run with a page that notes what it is told.
+// A run with a page that notes what it is told; `shown` holds the notices still up.
 function run(kind, items, onResult = () => {}, settings) {
-  const said = { cmds: [], toasts: [], spoken: [] };
+  const said = { cmds: [], toasts: [], spoken: [], shown: [] };
   const page = {
     cmd: (...c) => said.cmds.push(...c), // the number of the last command, as the link answers
-    toast: (text, kind = 'info') => said.toasts.push([kind, text]),
+    toast: (text, kind = 'info') => {
+      said.toasts.push([kind, text]);
+      const notice = { text, remove: () => { said.shown = said.shown.filter((n) => n !== notice); } };
+      said.shown.push(notice);
+      return notice;
+    },
     speak: (t) => said.spoken.push(t),
   };
   const r = new Run(kind, items, { tables: { exam: table(), course: COURSE, spec: SPEC }, side: 1, wind: [1.5, 0, 0.3], settings, page, onResult });
@@ -101,6 +106,18 @@ test('a finished run hands its result over once, to whoever asks first', () => {
   assert.equal(ended.takeResult(), false);
 });
 
+test('a run replaced by a new start takes back the notices it showed', () => {
+  const { r, said } = run('demo', ['straight']);
+  r.notify('A → E 50m', 'info', 6000);
+  r.reachStart(atA(), 0);
+  r.score(atA(), {});
+  r.sticks(atA({ t: 10.05 }), true, { thr: 0, yaw: 0, pitch: 0.55, roll: 0 });
+  endRun(r);
+  assert.deepEqual(said.shown.map((n) => n.text), ['A → E 50m', '조종을 넘겨받았어요 — 이어서 직접 해 보세요', '실격 — 공중에서 시동이 꺼짐']);
+  r.close();
+  assert.deepEqual(said.shown, []);
+});
+
 // A state published before the placement may already look like the start place:
 // a demonstration that landed on the pad it starts from again, or a learner
 // hovering over the place an air start begins over.
@@ -169,6 +186,19 @@ test('the trail keeps airborne points more than 0.3 m apart, at most 600', () =>
   assert.deepEqual(r.trail, [[0, -15], [0.31, -15]]);
   for (let i = 0; i < 700; i++) r.extendTrail(state({ x: i }));
   assert.equal(r.trail.length, 600);
+});
+
+// Started while the airframe flies elsewhere: the minimap's trail would otherwise
+// run from there to where the run begins.
+test('a started run\'s trail begins with the first state that shows the airframe placed', () => {
+  const far = state({ x: 15, y: 20, z: -40 });
+  for (const [kind, items, placed] of [['free', undefined, state({ y: 3 })], ['item', ['straight'], atA()]]) {
+    const { r, said } = run(kind, items);
+    r.place([0, 0, 0]);
+    r.extendTrail(far, said.cmds.length - 1);
+    r.extendTrail(placed, said.cmds.length);
+    assert.deepEqual(r.trail, [[placed.x, placed.z]], kind);
+  }
 });
 
 test('runs keep the last scored or demonstration start and ignore unknown item lists', (t) => {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Sound, speak } from '../sound.js';
+import { Sound, speak, hush } from '../sound.js';
 import { localStore } from '../storage.js';
 
 // A small Web Audio stand-in: nodes remember what they feed, parameters remember
@@ -266,6 +266,13 @@ test('speak: Korean at 1.05, cancelling what is being said', () => {
     'cancel', { text: '비상', lang: 'ko-KR', rate: 1.05 },
     'cancel', { text: '실격입니다', lang: 'ko-KR', rate: 1.05 },
   ]);
+});
+
+test('hush cancels what is being said; without speech synthesis it raises nothing', () => {
+  const w = fakeSpeech();
+  hush(w);
+  assert.deepEqual(w.log, ['cancel']);
+  for (const none of [{}, undefined]) assert.doesNotThrow(() => hush(none));
 });
 
 test('speak without speech synthesis says nothing and raises nothing', () => {
