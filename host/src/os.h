@@ -75,5 +75,7 @@ inline Status os_failure(int code) { return Status{os_error_text(code), code}; }
 // What a system error code means for a file being saved, where a learner can act
 // on it; `other` for everything else. `in_use`: another program (a virus scanner,
 // a sync or backup tool) holds the file open, which Windows reports apart.
-enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder, folder_missing, in_use };
+// `drive_lost`: the drive failed under the write, most often a USB stick or a
+// network share gone while the system still counts it as there.
+enum class SaveFault { other, no_space, read_only, no_permission, not_a_folder, folder_missing, in_use, drive_lost };
 SaveFault save_fault(int code);

@@ -35,6 +35,8 @@ std::string save_error(const Status& failed) {
       return "저장할 폴더를 찾을 수 없어요 — " + failed.error;
     case SaveFault::in_use:
       return "다른 프로그램이 파일을 사용하고 있어요 — " + failed.error;
+    case SaveFault::drive_lost:
+      return "드라이브에 쓰지 못했어요(빠졌거나 연결이 끊겼을 수 있어요) — " + failed.error;
     case SaveFault::other:
       break;
   }

@@ -124,7 +124,9 @@ TEST_F(Sessions, AFailedSaveSaysWhyInKoreanAndLeavesNoTemporaryFile) {
       {EROFS, false, "읽기 전용이라 쓸 수 없어요 — Read-only file system (os error 30)"},
       {EACCES, false, "쓰기 권한이 없어요 — Permission denied (os error 13)"},
       {EPERM, true, "쓰기 권한이 없어요 — Operation not permitted (os error 1)"},
-      {EIO, true, "Input/output error (os error 5)"},
+      {EIO, true, "드라이브에 쓰지 못했어요(빠졌거나 연결이 끊겼을 수 있어요) — Input/output error (os error 5)"},
+      {ESTALE, false, "드라이브에 쓰지 못했어요(빠졌거나 연결이 끊겼을 수 있어요) — Stale file handle (os error 116)"},
+      {EMFILE, true, "Too many open files (os error 24)"},
       {ENOSPC, false, "저장 공간이 부족해요 — No space left on device (os error 28)"},
   };
   for (const Case& c : cases) {

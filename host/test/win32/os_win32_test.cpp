@@ -280,6 +280,9 @@ TEST(Win32Os, SaveFaultsOfTheCommonErrorCodes) {
       {ERROR_SHARING_VIOLATION, SaveFault::in_use},
       {ERROR_LOCK_VIOLATION, SaveFault::in_use},
       {ERROR_FILE_EXISTS, SaveFault::in_use},
+      {ERROR_NOT_READY, SaveFault::drive_lost},
+      {ERROR_DEVICE_NOT_CONNECTED, SaveFault::drive_lost},
+      {ERROR_IO_DEVICE, SaveFault::drive_lost},
       {ERROR_GEN_FAILURE, SaveFault::other},
   };
   for (const Case& c : cases) EXPECT_EQ(save_fault(static_cast<int>(c.code)), c.fault) << c.code;

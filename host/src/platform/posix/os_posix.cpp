@@ -47,6 +47,12 @@ SaveFault save_fault(int code) {
     // or mounted, or a folder removed while the record was being saved.
     case ENOENT:
       return SaveFault::folder_missing;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+      return SaveFault::drive_lost;
     default:
       return SaveFault::other;
   }

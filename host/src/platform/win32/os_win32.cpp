@@ -52,6 +52,12 @@ SaveFault save_fault(int code) {
     // removed while the record was being saved.
     case ERROR_PATH_NOT_FOUND:
       return SaveFault::folder_missing;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+      return SaveFault::drive_lost;
     default:
       return SaveFault::other;
   }
