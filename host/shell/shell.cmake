@@ -16,6 +16,13 @@ target_include_directories(egl_extensions PUBLIC shell)
 add_executable(egl_extensions_tests test/egl_extensions_test.cpp)
 target_link_libraries(egl_extensions_tests PRIVATE egl_extensions GTest::gtest_main)
 gtest_discover_tests(egl_extensions_tests DISCOVERY_TIMEOUT 60)
+# Telling the keyboard's repeats from presses, a library of its own so its tests
+# need no window.
+add_library(held_keys STATIC shell/held_keys.cpp)
+target_include_directories(held_keys PUBLIC shell)
+add_executable(held_keys_tests test/held_keys_test.cpp)
+target_link_libraries(held_keys_tests PRIVATE held_keys GTest::gtest_main)
+gtest_discover_tests(held_keys_tests DISCOVERY_TIMEOUT 60)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 add_executable(embed_assets tools/embed_assets.cpp)
@@ -38,7 +45,7 @@ set(SHELL_SOURCES shell/bridge.cpp shell/closing.cpp shell/context.cpp shell/dow
 
 add_executable(drone-trainer ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets>)
 target_include_directories(drone-trainer PRIVATE shell)
-target_link_libraries(drone-trainer PRIVATE host_core storage_repair egl_extensions PkgConfig::WEBKIT)
+target_link_libraries(drone-trainer PRIVATE host_core storage_repair egl_extensions held_keys PkgConfig::WEBKIT)
 
 # The same program with the test pages and hooks, for the end-to-end tests only.
 if(TEST_PAGES_DIR)
@@ -51,5 +58,5 @@ if(TEST_PAGES_DIR)
   add_executable(drone-trainer-test ${SHELL_SOURCES} $<TARGET_OBJECTS:page_assets> ${CMAKE_BINARY_DIR}/test_assets.cpp)
   target_include_directories(drone-trainer-test PRIVATE shell src)
   target_compile_definitions(drone-trainer-test PRIVATE DRONE_TEST_HOOKS)
-  target_link_libraries(drone-trainer-test PRIVATE host_core storage_repair egl_extensions PkgConfig::WEBKIT)
+  target_link_libraries(drone-trainer-test PRIVATE host_core storage_repair egl_extensions held_keys PkgConfig::WEBKIT)
 endif()

@@ -305,13 +305,20 @@ TEST_F(Sessions, AFolderThatCannotBeOpenedIsExplainedInKorean) {
          std::filesystem::create_directory_symlink(os.root + "/moved/drone", os.records());
        },
        os_error_text(ENOENT)},
+      // A folder the file system will not make, as on a read-only drive: a name
+      // too long stands in, for root (who may run these tests) writes anywhere else.
+      {"a folder the file system refuses to make",
+       [](ScratchOs& os) {
+         put_file(os.vars["XDG_CONFIG_HOME"] + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/" + std::string(256, 'd') + "\"\n");
+       },
+       os_error_text(ENAMETOOLONG)},
   };
   for (const Case& c : cases) {
     ScratchOs os;
     c.prepare(os);
     auto opened = sessions_open(os);
     ASSERT_FALSE(opened.ok()) << c.what;
-    EXPECT_EQ(opened.error(), "기록 폴더를 열지 못했어요: " + os.records() + " — " + c.reason) << c.what;
+    EXPECT_EQ(opened.error(), "기록 폴더를 열지 못했어요: " + sessions_dir(os).value() + " — " + c.reason) << c.what;
     EXPECT_TRUE(os.opened.empty()) << c.what;
   }
 }

@@ -259,6 +259,13 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
          write_salvage(d + ".rebuilt", salvage);
          std::filesystem::rename(d, d + kAside);
        }},
+      {"after the note of the repair was written",
+       [](const std::string& d, const Items& salvage) {
+         write_salvage(d + ".rebuilt", salvage);
+         std::filesystem::rename(d, d + kAside);
+         std::filesystem::rename(d + "-wal", d + kAside + "-wal");
+         put_file(d + ".untold", std::to_string(salvage.size()) + "\n" + d + kAside);
+       }},
   };
   for (const Case& c : cases) {
     Storage s;
@@ -277,6 +284,7 @@ TEST(StorageRepair, ARepairBrokenOffLeavesTheOldEntriesOrTheSalvagedOnes) {
     std::optional<StorageRepair> repair = repair_page_storage(s.database);
     ASSERT_TRUE(repair) << c.what;
     EXPECT_EQ(repair->kept_entries, salvage.size()) << c.what;
+    EXPECT_EQ(repair->asides, std::vector<std::string>{repair->asides.back()}) << c.what << ": the damaged file named once";
     EXPECT_FALSE(exists(s.database + "-wal")) << c.what;
     EXPECT_TRUE(exists(repair->asides.back() + "-wal")) << c.what;
     EXPECT_FALSE(exists(s.database + kEarlierAside + "-wal")) << c.what;
@@ -377,6 +385,13 @@ TEST(StorageRepair, NoNoticeNamesADamagedFileThatIsNotThere) {
       {"its folder brought over from elsewhere",
        [](const Storage& s, const StorageRepair&) {
          std::string brought = s.os.root + "/새 컴퓨터/localstorage";
+         std::filesystem::create_directories(brought);
+         std::filesystem::copy(s.folder, brought, std::filesystem::copy_options::recursive);
+         return brought + "/drone_localhost_0.localstorage";
+       }},
+      {"another account's, whose damaged file is still there",
+       [](const Storage& s, const StorageRepair&) {
+         std::string brought = s.os.root + "/박하늘/localstorage";  // as long as the first
          std::filesystem::create_directories(brought);
          std::filesystem::copy(s.folder, brought, std::filesystem::copy_options::recursive);
          return brought + "/drone_localhost_0.localstorage";

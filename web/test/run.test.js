@@ -167,13 +167,15 @@ test('track rows at least 0.1 s of state time apart', () => {
 // State times are single-precision sums of the module's 1/120 s steps. At 20 or
 // 60 frames a second a state comes every 6 steps, at 10 every 12: either way the
 // tenths of a second between them make a row each, however far into the flight.
+// At about 22 a state comes every 11 steps, a step short of a tenth: a row comes
+// every other state, never two closer than a tenth.
 test('a track row every tenth of a second of state time, at every rate states come at', () => {
   const STEP = Math.fround(1 / 120);
-  for (const [every, from] of [[6, 0], [6, 12000], [12, 12000], [6, 600000], [12, 600000]]) {
+  for (const [every, from, rows = 101] of [[6, 0], [6, 12000], [12, 12000], [6, 600000], [12, 600000], [11, 12000, 55]]) {
     const { r } = run('item', ['straight']);
     r.reachStart(atA({ t: 0 }), 0);
     for (let k = from; k <= from + 1200; k += every) r.score(atA({ t: Math.fround(k * STEP) }), {});
-    assert.equal(r.track.length, 101, `a state every ${every} steps from ${from * STEP} s`);
+    assert.equal(r.track.length, rows, `a state every ${every} steps from ${from * STEP} s`);
   }
 });
 

@@ -32,6 +32,14 @@ test('a stored value this page cannot read is written back as stored until the p
   });
 });
 
+test('a change over stored settings that are no object writes the defaults with that change', () => {
+  for (const stored of ['not json', '[1,2]', '"wind"', '42', 'null']) {
+    const store = memStore({ [SET_KEY]: stored });
+    new Settings(store, null).set('wind', '3');
+    assert.deepEqual(JSON.parse(store.data[SET_KEY]), { ...SET_DEFAULTS, wind: '3' }, stored);
+  }
+});
+
 test('a storage that refuses to remove neither throws nor stops', () => {
   const refusing = { removeItem() { throw new Error('denied'); } };
   assert.doesNotThrow(() => localStore(refusing).remove('drone.pad'));
@@ -68,7 +76,8 @@ test('a tab takes what another tab stored and answers the keys that changed for 
 });
 
 test('URL overrides stay in the tab that was opened with them and are stored only while no other tab chose them', () => {
-  const tabs = twoTabs('{"wind":"1","sky":"day"}', 'wind=0&sky=night');
+  // An empty parameter sets nothing, here as at load.
+  const tabs = twoTabs('{"wind":"1","sky":"day"}', 'wind=0&sky=night&guide=');
   let before = tabs.store.data[SET_KEY];
   tabs.b.set('wind', '3');
   assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), []);
@@ -83,16 +92,21 @@ test('URL overrides stay in the tab that was opened with them and are stored onl
   assert.deepEqual(tabs.stored(), { ...SET_DEFAULTS, wind: '2', sky: 'fog', goal: '10' });
   before = tabs.store.data[SET_KEY];
   tabs.b.set('wind', '1');
-  assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), ['wind'], 'a wind chosen here follows other tabs again');
+  tabs.b.set('guide', '0');
+  assert.deepEqual(tabs.a.take(tabs.store.data[SET_KEY], before), ['wind', 'guide'], 'a wind chosen here follows other tabs again');
 });
 
-test('a change the storage refused is kept in the tab and stored with its next change', () => {
+test('a change the storage refused is kept in the tab, over what another tab stores meanwhile, and stored with its next change', () => {
   const store = memStore();
   let refuse = true;
   const settings = new Settings({ ...store, set: (k, v) => !refuse && store.set(k, v) }, null);
   settings.set('learner', '김하늘');
   assert.equal(settings.values.learner, '김하늘');
+  const other = new Settings(store, null);
+  other.set('wind', '3');
+  assert.deepEqual(settings.take(store.data[SET_KEY], null), ['wind']);
+  assert.deepEqual([settings.values.learner, settings.values.wind], ['김하늘', '3']);
   refuse = false;
   settings.set('goal', '6');
-  assert.deepEqual(JSON.parse(store.data[SET_KEY]), { ...SET_DEFAULTS, learner: '김하늘', goal: '6' });
+  assert.deepEqual(JSON.parse(store.data[SET_KEY]), { ...SET_DEFAULTS, wind: '3', learner: '김하늘', goal: '6' });
 });
