@@ -4,7 +4,8 @@
 // and its heap, nodes, listeners, layout objects, module memory and pending timers
 // and frame callbacks and how far its module's heap reaches are sampled, with the
 // page's script time per frame; what still grows after the warm-up is printed.
-// ROUNDS= sets the number of rounds (six runs each), EVERY= the rounds between samples.
+// ROUNDS= sets the number of rounds (six runs each), EVERY= the rounds between samples;
+// TOUCH=1 opens the touch layout.
 import { openBrowser } from '../e2e/lib/browser.js';
 import { openTrainer, disqualifyOverA, waitState } from '../e2e/page-lib.js';
 
@@ -50,7 +51,7 @@ function countPending() {
   });
 }
 
-const b = await openBrowser();
+const b = await openBrowser({ hasTouch: process.env.TOUCH === '1' });
 const page = await openTrainer(b, '', SIZES[0], countPending);
 const cdp = await page.context().newCDPSession(page);
 await cdp.send('Performance.enable');
@@ -111,8 +112,11 @@ async function round(i) {
   await click('#book-btn');
   await click('#book .close');
   await click('#menu-btn');
-  await click('#help-btn');
-  await click('#help .close');
+  // The touch layout has no keys to explain.
+  if (await page.isVisible('#help-btn')) {
+    await click('#help-btn');
+    await click('#help .close');
+  }
   // A full test ended in its first item, a demonstration cut short, free practice.
   await page.evaluate(() => window.__drone.start('exam'));
   await waitState(page, 's.landed && Math.abs(s.z + 15) < 0.3');
