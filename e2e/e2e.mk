@@ -31,3 +31,9 @@ profile-page: web
 bench-demo: web
 	node bench/demo-all.js
 BENCH_SUITES += bench-demo
+
+# A flight school's day of runs in one page: what grows or slows from run to run.
+.PHONY: bench-long-day
+bench-long-day: web
+	node bench/long-day.js
+BENCH_SUITES += bench-long-day
