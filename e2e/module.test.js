@@ -294,6 +294,8 @@ test('the URL names the starting camera, read as written', async () => {
 test('a sky command re-colours the background in the frame it is taken', async () => {
   const { page } = await openBare();
   await started(page);
+  // Started is not yet drawn: on a busy machine the first frames may still be to come.
+  await until(page, () => bareLog.fieldAt !== null);
   near(await pixel(page, 2, 2), rgb(0.62, 0.77, 0.93), 'day at start');
   await page.evaluate(() => cmd('sky:night'));
   await until(page, () => droneCmds.length === 0);
